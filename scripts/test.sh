@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the normal build, then the
+# concurrency tests again under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+scripts/build.sh
+ctest --test-dir build --output-on-failure -j"$jobs"
+FERROVANE_BUILD_DIR=build/tsan scripts/build.sh -DFERROVANE_SANITIZE=thread -DFERROVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build/tsan --output-on-failure -j"$jobs" -L concurrency
