@@ -72,42 +72,106 @@ void OversamplingFilter::processDown(double* samples, std::int32_t count)
     process(samples, count, kDownGain);
 }
 
+namespace {
+
+// Two doubles processed side by side; the compiler maps this onto one SSE2
+// register (or onto scalar code on targets without it). Lane arithmetic is
+// ordinary IEEE double arithmetic, so results are the same bits as scalar code.
+using Pair = double __attribute__((vector_size(16)));
+using PairSelect = long long __attribute__((vector_size(16)));
+
+constexpr int kPairs = kSections / 2;
+constexpr int kFill = kSections - 1; // steps before the last section sees the first sample
+
+struct Section {
+    double feedback1;
+    double feedback2;
+    double& state1;
+    double& state2;
+
+    // One sample through one section; the operation order is fixed.
+    double run(double in) const
+    {
+        const double y = ((in + state1) + kGuardOffset) - kGuardOffset;
+        state1 = (y * feedback1 + in * 2.0) + state2;
+        state2 = y * feedback2 + in;
+        return y;
+    }
+};
+
+} // namespace
+
+// The cascade is run as a wavefront: at step t, section k filters sample
+// t - k, taking as input what section k - 1 produced at step t - 1. The ten
+// sections of one step are independent of each other, so they run in pairs
+// in vector registers instead of waiting on each other, while every section
+// still sees its samples in order and computes them with the same operations
+// as one sample at a time through all sections. The steps while the wavefront
+// fills and drains (and all steps of very short calls) run one section at a
+// time.
 void OversamplingFilter::process(double* samples, std::int32_t count, double finalGain)
 {
     if (count <= 0)
         return;
 
-    // Work on local copies: the sample buffer cannot alias them, so the
-    // compiler keeps the recursion out of memory.
-    double f1[kSections];
-    double f2[kSections];
-    double s1[kSections];
-    double s2[kSections];
-    for (int k = 0; k < kSections; ++k) {
-        f1[k] = feedback1[k];
-        f2[k] = feedback2[k];
-        s1[k] = state1[k];
-        s2[k] = state2[k];
-    }
+    // pipe[k]: what section k produced at the previous step.
+    double pipe[kSections] = {};
 
-    double x = 0.0;
-    for (std::int32_t i = 0; i < count; ++i) {
-        x = samples[i];
-        for (int k = 0; k < kSections; ++k) {
-            const double in = x;
-            const double y = ((in + s1[k]) + kGuardOffset) - kGuardOffset;
-            s1[k] = (y * f1[k] + in * 2.0) + s2[k];
-            s2[k] = y * f2[k] + in;
-            x = y;
+    auto scalarStep = [&](std::int64_t t) {
+        const int first = t - count + 1 > 0 ? static_cast<int>(t - count + 1) : 0;
+        const int last = t < kFill ? static_cast<int>(t) : kFill;
+        for (int k = last; k >= first; --k) {
+            const Section section{feedback1[k], feedback2[k], state1[k], state2[k]};
+            pipe[k] = section.run(k == 0 ? samples[t] : pipe[k - 1]);
+            if (k == kFill)
+                samples[t - kFill] = pipe[k] * finalGain;
         }
-        samples[i] = x * finalGain;
+    };
+
+    for (std::int64_t t = 0; t < kFill; ++t)
+        scalarStep(t);
+
+    if (count > kFill) {
+        Pair f1[kPairs], f2[kPairs], s1[kPairs], s2[kPairs], y[kPairs];
+        for (int j = 0; j < kPairs; ++j) {
+            f1[j] = Pair{feedback1[2 * j], feedback1[2 * j + 1]};
+            f2[j] = Pair{feedback2[2 * j], feedback2[2 * j + 1]};
+            s1[j] = Pair{state1[2 * j], state1[2 * j + 1]};
+            s2[j] = Pair{state2[2 * j], state2[2 * j + 1]};
+            y[j] = Pair{pipe[2 * j], pipe[2 * j + 1]};
+        }
+        const Pair guard = {kGuardOffset, kGuardOffset};
+        const Pair two = {2.0, 2.0};
+
+        for (std::int64_t t = kFill; t < count; ++t) {
+            // Section 2j takes section 2j - 1's last output, section 2j + 1 section 2j's.
+            Pair x[kPairs];
+            x[0] = Pair{samples[t], y[0][0]};
+#pragma GCC unroll 5
+            for (int j = 1; j < kPairs; ++j)
+                x[j] = __builtin_shuffle(y[j - 1], y[j], PairSelect{1, 2});
+#pragma GCC unroll 5
+            for (int j = 0; j < kPairs; ++j) {
+                y[j] = ((x[j] + s1[j]) + guard) - guard;
+                s1[j] = (y[j] * f1[j] + x[j] * two) + s2[j];
+                s2[j] = y[j] * f2[j] + x[j];
+            }
+            samples[t - kFill] = y[kPairs - 1][1] * finalGain;
+        }
+
+        for (int j = 0; j < kPairs; ++j) {
+            for (int lane = 0; lane < 2; ++lane) {
+                state1[2 * j + lane] = s1[j][lane];
+                state2[2 * j + lane] = s2[j][lane];
+                pipe[2 * j + lane] = y[j][lane];
+            }
+        }
     }
 
-    sectionInput = x;
-    for (int k = 0; k < kSections; ++k) {
-        state1[k] = s1[k];
-        state2[k] = s2[k];
-    }
+    for (std::int64_t t = count > kFill ? count : kFill; t < std::int64_t{count} + kFill; ++t)
+        scalarStep(t);
+
+    sectionInput = pipe[kFill];
 }
 
 } // namespace ferrovane

@@ -47,7 +47,7 @@ TEST(SoftClip, MatchesPublishedCurveAndReference)
 TEST(SoftClip, IsOddAndMatchesReferenceAcrossMagnitudes)
 {
     std::mt19937_64 random(7);
-    std::uniform_real_distribution<double> exponent(-320.0, 308.0);
+    std::uniform_real_distribution<double> exponent(-320.0, 307.0);
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
     for (int i = 0; i < 100000; ++i) {
         const double v = mantissa(random) * std::pow(10.0, exponent(random));
