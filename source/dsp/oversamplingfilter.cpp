@@ -49,31 +49,6 @@ constexpr double kGuardOffset = fromBits(0x3C32725DD1D243AC); // 1e-18
 constexpr double kUpGain = fromBits(0x3C1E8707BF05085B);   // 4.137242570450458e-19
 constexpr double kDownGain = fromBits(0x3BEE8707BF05085B); // 5.171553213063072e-20, kUpGain / 8
 
-} // namespace
-
-OversamplingFilter::OversamplingFilter()
-    : sectionInput(0.0)
-{
-    for (int k = 0; k < kSections; ++k) {
-        feedback1[k] = kFeedback1[k];
-        feedback2[k] = kFeedback2[k];
-        state1[k] = 0.0;
-        state2[k] = 0.0;
-    }
-}
-
-void OversamplingFilter::processUp(double* samples, std::int32_t count)
-{
-    process(samples, count, kUpGain);
-}
-
-void OversamplingFilter::processDown(double* samples, std::int32_t count)
-{
-    process(samples, count, kDownGain);
-}
-
-namespace {
-
 // Two doubles processed side by side; the compiler maps this onto one SSE2
 // register (or onto scalar code on targets without it). Lane arithmetic is
 // ordinary IEEE double arithmetic, so results are the same bits as scalar code.
@@ -100,6 +75,27 @@ struct Section {
 };
 
 } // namespace
+
+OversamplingFilter::OversamplingFilter()
+    : sectionInput(0.0)
+{
+    for (int k = 0; k < kSections; ++k) {
+        feedback1[k] = kFeedback1[k];
+        feedback2[k] = kFeedback2[k];
+        state1[k] = 0.0;
+        state2[k] = 0.0;
+    }
+}
+
+void OversamplingFilter::processUp(double* samples, std::int32_t count)
+{
+    process(samples, count, kUpGain);
+}
+
+void OversamplingFilter::processDown(double* samples, std::int32_t count)
+{
+    process(samples, count, kDownGain);
+}
 
 // The cascade is run as a wavefront: at step t, section k filters sample
 // t - k, taking as input what section k - 1 produced at step t - 1. The ten

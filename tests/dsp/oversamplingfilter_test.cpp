@@ -136,19 +136,25 @@ TEST(OversamplingFilter, GuardOffsetTurnsTinyFirstSamplesIntoExactZero)
     // Without the offset applied at run time, a tiny sample would pass the
     // filter as a tiny non-zero number; with it, every sum below 2^-113
     // (about 9.63e-35) rounds to 0.
+    // Short and long calls take different paths through the cascade, so the
+    // tiny sample comes first in a short call and late in a long one.
     for (double tiny : {9.6e-35, -9.6e-35, 1e-35, 1e-40, 4.9e-324, -1e-300}) {
         for (Routine routine : {Routine::Up, Routine::Down}) {
-            OversamplingFilter filter;
-            std::vector<double> samples = {tiny, 0.0, 0.0};
-            run(filter, routine, samples.data(), 3);
-            EXPECT_EQ(samples[0], 0.0) << "the guard offset was not applied to " << tiny;
+            for (std::size_t position : {0, 30}) {
+                OversamplingFilter filter;
+                std::vector<double> samples(position + 3, 0.0);
+                samples[position] = tiny;
+                run(filter, routine, samples.data(), static_cast<int>(samples.size()));
+                EXPECT_EQ(samples[position], 0.0) << "the guard offset was not applied to " << tiny;
+            }
         }
     }
     // Just above the threshold the sum survives, rounded to a multiple of 2^-112.
     OversamplingFilter filter;
-    double sample = 9.7e-35;
-    filter.processDown(&sample, 1);
-    EXPECT_EQ(sample, std::ldexp(1.0, -112) * finalGain(Routine::Down));
+    std::vector<double> samples(33, 0.0);
+    samples[30] = 9.7e-35;
+    filter.processDown(samples.data(), 33);
+    EXPECT_EQ(samples[30], std::ldexp(1.0, -112) * finalGain(Routine::Down));
 }
 
 TEST(OversamplingFilter, ConstantInputSettlesAtTheDcGain)
