@@ -45,7 +45,7 @@ enum : int32 {
 // Data2 and Data3 in little-endian order; elsewhere all words are stored
 // most significant byte first. The text form is the same everywhere.
 #if COM_COMPATIBLE
-#define INLINE_UID(l1, l2, l3, l4)                                                                                \
+#define SMTG_INLINE_UID_WORDS(l1, l2, l3, l4)                                                                                \
   {                                                                                                               \
     SMTG_UID_BYTE(l1, 3), SMTG_UID_BYTE(l1, 2), SMTG_UID_BYTE(l1, 1), SMTG_UID_BYTE(l1, 0), SMTG_UID_BYTE(l2, 1), \
         SMTG_UID_BYTE(l2, 0), SMTG_UID_BYTE(l2, 3), SMTG_UID_BYTE(l2, 2), SMTG_UID_BYTE(l3, 0),                   \
@@ -53,7 +53,7 @@ enum : int32 {
         SMTG_UID_BYTE(l4, 1), SMTG_UID_BYTE(l4, 2), SMTG_UID_BYTE(l4, 3)                                          \
   }
 #else
-#define INLINE_UID(l1, l2, l3, l4)                                                                                \
+#define SMTG_INLINE_UID_WORDS(l1, l2, l3, l4)                                                                                \
   {                                                                                                               \
     SMTG_UID_BYTE(l1, 0), SMTG_UID_BYTE(l1, 1), SMTG_UID_BYTE(l1, 2), SMTG_UID_BYTE(l1, 3), SMTG_UID_BYTE(l2, 0), \
         SMTG_UID_BYTE(l2, 1), SMTG_UID_BYTE(l2, 2), SMTG_UID_BYTE(l2, 3), SMTG_UID_BYTE(l3, 0),                   \
@@ -61,6 +61,8 @@ enum : int32 {
         SMTG_UID_BYTE(l4, 1), SMTG_UID_BYTE(l4, 2), SMTG_UID_BYTE(l4, 3)                                          \
   }
 #endif
+// Variadic so that the four words may come from a macro such as INLINE_UID_FROM_FUID.
+#define INLINE_UID(...) SMTG_INLINE_UID_WORDS(__VA_ARGS__)
 
 // Defines a named TUID variable: DECLARE_UID(kMyClassId, 0x..., 0x..., 0x..., 0x...);
 #define DECLARE_UID(name, l1, l2, l3, l4) ::Steinberg::TUID name = INLINE_UID(l1, l2, l3, l4)
