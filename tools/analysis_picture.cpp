@@ -30,6 +30,7 @@ constexpr Colour kInk {0.13, 0.14, 0.17};
 constexpr Colour kGrid {0.88, 0.89, 0.91};
 constexpr Colour kGuide {0.55, 0.57, 0.62};
 constexpr Colour kSpectrumLine {0.16, 0.36, 0.67};
+constexpr Colour kAliasLine {0.85, 0.2, 0.15};
 
 // From cool to warm as Drive rises.
 Colour curveColour (std::size_t index, std::size_t count)
@@ -162,37 +163,48 @@ void drawSpectrum (cairo_t* cr, const SpectrumPlot& spectrum, const Axes& axes)
 {
 	setColour (cr, kInk);
 	text (cr, axes.left, axes.top - 14, spectrum.title, 15, 0.0, true);
+	setColour (cr, kAliasLine);
 	text (cr, axes.left + axes.width, axes.top - 14, spectrum.note, 13, 1.0);
+	setColour (cr, kInk);
 	drawFrame (cr, axes, 2.0, 20.0, "%.0f", "%.0f", "frequency (kHz)", "level (dBFS)");
 	if (spectrum.db.size () < 2)
 		return;
 
+	const double binKHz = spectrum.sampleRate / 2.0 / static_cast<double> (spectrum.db.size () - 1) / 1000.0;
+	// One column per pixel, showing the loudest bin that falls into it, so
+	// that narrow peaks survive the reduction; aliases get a trace of their own.
+	const auto columns = static_cast<std::size_t> (axes.width);
+	auto trace = [&] (bool aliases) {
+		cairo_move_to (cr, axes.left, axes.y (kSpectrumFloorDb));
+		for (std::size_t column = 0; column <= columns; ++column)
+		{
+			const double fromKHz = axes.xMin + (axes.xMax - axes.xMin) * static_cast<double> (column) / static_cast<double> (columns);
+			const double toKHz = axes.xMin + (axes.xMax - axes.xMin) * static_cast<double> (column + 1) / static_cast<double> (columns);
+			const auto first = static_cast<std::size_t> (std::floor (fromKHz / binKHz));
+			const auto last = std::min (spectrum.db.size () - 1, static_cast<std::size_t> (std::ceil (toKHz / binKHz)));
+			double level = kSpectrumFloorDb;
+			for (std::size_t bin = first; bin <= last && bin < spectrum.db.size (); ++bin)
+			{
+				const bool alias = bin < spectrum.isAlias.size () && spectrum.isAlias[bin];
+				if (alias == aliases)
+					level = std::max (level, spectrum.db[bin]);
+			}
+			cairo_line_to (cr, axes.left + static_cast<double> (column), axes.y (level));
+		}
+		cairo_line_to (cr, axes.left + axes.width, axes.y (kSpectrumFloorDb));
+		cairo_close_path (cr);
+		const Colour colour = aliases ? kAliasLine : kSpectrumLine;
+		setColour (cr, colour, 0.18);
+		cairo_fill_preserve (cr);
+		setColour (cr, colour);
+		cairo_set_line_width (cr, 1.2);
+		cairo_stroke (cr);
+	};
 	cairo_save (cr);
 	cairo_rectangle (cr, axes.left, axes.top, axes.width, axes.height);
 	cairo_clip (cr);
-	const double binKHz = spectrum.sampleRate / 2.0 / static_cast<double> (spectrum.db.size () - 1) / 1000.0;
-	// One column per pixel, showing the loudest bin that falls into it, so
-	// that narrow peaks survive the reduction.
-	const auto columns = static_cast<std::size_t> (axes.width);
-	cairo_move_to (cr, axes.left, axes.y (kSpectrumFloorDb));
-	for (std::size_t column = 0; column <= columns; ++column)
-	{
-		const double fromKHz = axes.xMin + (axes.xMax - axes.xMin) * static_cast<double> (column) / static_cast<double> (columns);
-		const double toKHz = axes.xMin + (axes.xMax - axes.xMin) * static_cast<double> (column + 1) / static_cast<double> (columns);
-		const auto first = static_cast<std::size_t> (std::floor (fromKHz / binKHz));
-		const auto last = std::min (spectrum.db.size () - 1, static_cast<std::size_t> (std::ceil (toKHz / binKHz)));
-		double level = kSpectrumFloorDb;
-		for (std::size_t bin = first; bin <= last && bin < spectrum.db.size (); ++bin)
-			level = std::max (level, spectrum.db[bin]);
-		cairo_line_to (cr, axes.left + static_cast<double> (column), axes.y (level));
-	}
-	cairo_line_to (cr, axes.left + axes.width, axes.y (kSpectrumFloorDb));
-	cairo_close_path (cr);
-	setColour (cr, kSpectrumLine, 0.18);
-	cairo_fill_preserve (cr);
-	setColour (cr, kSpectrumLine);
-	cairo_set_line_width (cr, 1.2);
-	cairo_stroke (cr);
+	trace (false);
+	trace (true);
 	cairo_restore (cr);
 }
 

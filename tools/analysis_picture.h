@@ -25,6 +25,8 @@ struct SpectrumPlot
 	std::string note;
 	double sampleRate {48000.0};
 	std::vector<double> db;
+	// Bins to draw as aliasing (in red); empty for none.
+	std::vector<bool> isAlias;
 };
 
 struct AnalysisPicture

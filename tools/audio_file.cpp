@@ -6,6 +6,9 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <memory>
 
@@ -25,6 +28,11 @@ constexpr sf_count_t kChunkFrames = 8192;
 
 AudioBuffer readAudioFile (const std::string& path)
 {
+	// libsndfile's own message for a file that cannot be opened is vague.
+	if (std::FILE* probe = std::fopen (path.c_str (), "rb"))
+		std::fclose (probe);
+	else
+		throw ToolError ("cannot read " + path + ": " + std::strerror (errno));
 	SF_INFO info {};
 	SndfileHandle file (sf_open (path.c_str (), SFM_READ, &info));
 	if (!file)
