@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -44,6 +45,44 @@ static_assert(allPure<FUnknown, IPluginBase, IPluginFactory, IPluginFactory2, IP
                       Vst::IParameterChanges, Vst::IParamValueQueue, Vst::IEventList, Vst::IEditController,
                       Vst::IEditController2, Vst::IComponentHandler, Vst::IComponentHandler2, Vst::IMidiMapping,
                       Vst::IUnitInfo, Vst::IParameterFinder>());
+
+// Sizes and the offsets that differ between targets, as real hosts lay them
+// out: 64-bit targets, and 32-bit Windows (the MinGW build checks these).
+#if SMTG_PLATFORM_64
+constexpr bool k64 = true;
+#else
+constexpr bool k64 = false;
+#endif
+#if SMTG_OS_WINDOWS || SMTG_PLATFORM_64
+static_assert(sizeof(PFactoryInfo) == 452 && sizeof(PClassInfo) == 116 && sizeof(PClassInfo2) == 440 &&
+              sizeof(PClassInfoW) == 696);
+static_assert(sizeof(Vst::BusInfo) == 276 && sizeof(Vst::RoutingInfo) == 12 && sizeof(ViewRect) == 16);
+static_assert(sizeof(Vst::ProcessSetup) == 24 && alignof(Vst::ProcessSetup) == 8 &&
+              offsetof(Vst::ProcessSetup, sampleRate) == 16);
+static_assert(sizeof(Vst::AudioBusBuffers) == 24 && offsetof(Vst::AudioBusBuffers, channelBuffers32) == 16);
+static_assert(sizeof(Vst::ProcessData) == (k64 ? 80 : 48));
+static_assert(offsetof(Vst::ProcessData, inputs) == (k64 ? 24 : 20) &&
+              offsetof(Vst::ProcessData, processContext) == (k64 ? 72 : 44));
+static_assert(sizeof(Vst::ParameterInfo) == 792 && offsetof(Vst::ParameterInfo, defaultNormalizedValue) == 776 &&
+              offsetof(Vst::ParameterInfo, flags) == 788);
+static_assert(sizeof(Vst::UnitInfo) == 268 && sizeof(Vst::ProgramListInfo) == 264);
+static_assert(sizeof(Vst::Event) == (k64 ? 48 : 40) && alignof(Vst::Event) == 8 &&
+              offsetof(Vst::Event, noteOn) == (k64 ? 24 : 20));
+static_assert(sizeof(Vst::NoteExpressionTextEvent) == (k64 ? 24 : 16));
+static_assert(sizeof(Vst::ProcessContext) == 112 && offsetof(Vst::ProcessContext, frameRate) == 96 &&
+              offsetof(Vst::ProcessContext, samplesToNextClock) == 104);
+#endif
+
+#if COM_COMPATIBLE
+static_assert(kNoInterface == static_cast<int32>(0x80004002u) && kResultOk == 0 && kResultFalse == 1 &&
+              kInvalidArgument == static_cast<int32>(0x80070057u) && kNotImplemented == static_cast<int32>(0x80004001u) &&
+              kInternalError == static_cast<int32>(0x80004005u) && kNotInitialized == static_cast<int32>(0x8000FFFFu) &&
+              kOutOfMemory == static_cast<int32>(0x8007000Eu));
+#else
+static_assert(kNoInterface == -1 && kResultOk == 0 && kResultTrue == 0 && kResultFalse == 1 &&
+              kInvalidArgument == 2 && kNotImplemented == 3 && kInternalError == 4 && kNotInitialized == 5 &&
+              kOutOfMemory == 6);
+#endif
 
 TEST(InterfaceHeaders, InlineUidUsesThePlatformByteOrder) {
   const TUID id = INLINE_UID(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802);
