@@ -3,6 +3,7 @@
 #include "parameter_set.h"
 #include "plugin_instance.h"
 #include "text.h"
+#include "tool_error.h"
 
 #include "base/ustring.h"
 #include "pluginterfaces/vst/ivstunits.h"
@@ -145,11 +146,18 @@ void runInfo (const CommandLine& line)
 	else
 		std::printf ("no edit controller\n");
 
-	const ProcessingSetup setup {2, 48000.0, 512, kRealtime};
-	instance.startProcessing (setup);
-	std::printf ("latency   %u samples, tail %u samples (stereo, 48000 Hz, 512-sample blocks)\n",
-	             instance.processor ()->getLatencySamples (), instance.processor ()->getTailSamples ());
-	instance.stopProcessing ();
+	// Latency may depend on the set-up, so it is asked for once processing is set up.
+	try
+	{
+		instance.startProcessing ({2, 48000.0, 512, kRealtime});
+		std::printf ("latency   %u samples, tail %u samples (stereo, 48000 Hz, 512-sample blocks)\n",
+		             instance.processor ()->getLatencySamples (), instance.processor ()->getTailSamples ());
+		instance.stopProcessing ();
+	}
+	catch (const ToolError& error)
+	{
+		std::printf ("latency   unknown: %s\n", error.what ());
+	}
 }
 
 } // namespace ferrovane::host

@@ -53,6 +53,20 @@ PluginInstance::PluginInstance (std::shared_ptr<PluginModule> module)
 , hostApplication (owned (new Hosting::HostApplication ()))
 , componentHandler (owned (new Hosting::ComponentHandlerRecorder ()))
 {
+	try
+	{
+		create ();
+	}
+	catch (...)
+	{
+		// No destructor runs for a half-made instance: undo what was done.
+		teardown ();
+		throw;
+	}
+}
+
+void PluginInstance::create ()
+{
 	IPluginFactory* factory = modulePtr->factory ();
 	void* object = nullptr;
 	require (factory->createInstance (classEntry.info.cid, IComponent::iid, &object),
@@ -96,6 +110,11 @@ void PluginInstance::connectAndSync ()
 
 PluginInstance::~PluginInstance ()
 {
+	teardown ();
+}
+
+void PluginInstance::teardown ()
+{
 	stopProcessing ();
 	if (connection.isConnected ())
 		connection.disconnect ();
@@ -103,8 +122,10 @@ PluginInstance::~PluginInstance ()
 		controllerPtr->setComponentHandler (nullptr);
 	if (controllerInitialized)
 		controllerPtr->terminate ();
+	controllerInitialized = false;
 	if (componentInitialized)
 		componentPtr->terminate ();
+	componentInitialized = false;
 	controllerPtr.reset ();
 	processorPtr.reset ();
 	componentPtr.reset ();

@@ -60,7 +60,9 @@ public:
 	void loadState (const PresetContents& preset, const std::string& name);
 
 private:
+	void create ();
 	void connectAndSync ();
+	void teardown ();
 
 	std::shared_ptr<PluginModule> modulePtr;
 	ClassEntry classEntry;
