@@ -30,8 +30,6 @@ struct DataEvent {
   uint32 size;
   uint32 type;
   const uint8* bytes;
-
-  enum DataTypes { kMidiSysEx = 0 };
 };
 
 struct PolyPressureEvent {

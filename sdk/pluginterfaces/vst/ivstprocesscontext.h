@@ -9,11 +9,6 @@ namespace Steinberg {
 namespace Vst {
 
 struct FrameRate {
-  enum FrameRateFlags {
-    kPullDownRate = 1 << 0,
-    kDropRate = 1 << 1,
-  };
-
   uint32 framesPerSecond;
   uint32 flags;
 };
@@ -22,11 +17,6 @@ struct Chord {
   uint8 keyNote;
   uint8 rootNote;
   int16 chordMask;
-
-  enum Masks {
-    kChordMask = 0x0FFF,
-    kReservedMask = 0xF000,
-  };
 };
 
 struct ProcessContext {

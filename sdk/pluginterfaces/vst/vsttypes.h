@@ -28,7 +28,6 @@ using ProgramListID = int32;
 using CtrlNumber = int16;
 using TQuarterNotes = double;
 using TSamples = int64;
-using ColorSpec = uint32;
 
 using ParamID = uint32;
 using ParamValue = double;
