@@ -1,0 +1,19 @@
+// Applies a block's parameter changes to the five processing values. Each
+// value takes the last point of its queue, from the first sample of the block
+// on; switches are on above 0.5. Unknown IDs, empty queues and points the
+// host cannot deliver leave the values as they are.
+#pragma once
+
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+
+#include <atomic>
+
+namespace ferrovane {
+
+// Only values that a queue changes are stored, so that values written by
+// another thread meanwhile are not overwritten with stale ones.
+void readParameterChanges(const Steinberg::Vst::ProcessData& data, std::atomic<double>& drive,
+                          std::atomic<double>& driveGain, std::atomic<bool>& bypass, std::atomic<bool>& hq,
+                          std::atomic<bool>& bw);
+
+} // namespace ferrovane
