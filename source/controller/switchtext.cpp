@@ -1,0 +1,26 @@
+#include "controller/switchtext.h"
+
+#include "base/ustring.h"
+
+namespace Steinberg {
+namespace Vst {
+
+void switchToString(ParamValue normValue, String128 string) {
+  if (string != nullptr)
+    widenAscii(string, kString128Units, normValue >= 0.5 ? "on" : "off");
+}
+
+bool switchFromString(const TChar* string, ParamValue& normValue) {
+  if (isSameText(string, "on")) {
+    normValue = 1.0;
+    return true;
+  }
+  if (isSameText(string, "off")) {
+    normValue = 0.0;
+    return true;
+  }
+  return false;
+}
+
+} // namespace Vst
+} // namespace Steinberg
