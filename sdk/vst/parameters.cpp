@@ -51,12 +51,20 @@ void Parameter::toString(ParamValue value, String128 string) const {
 }
 
 bool Parameter::fromString(const TChar* string, ParamValue& value) const {
-  String text(string);
+  // Fixed buffers: a host's text is one String128, and reading it must not
+  // allocate (nothing may throw towards the host).
+  char16 text[kString128Units];
+  const int32 length = copyString16(text, kString128Units, string, kString128Units);
   // A decimal comma reads like a decimal point.
-  const int32 comma = text.findFirst(u',');
-  if (comma >= 0)
-    text.setChar16(static_cast<uint32>(comma), u'.');
-  return text.scanFloat(value, 0, true);
+  for (int32 i = 0; i < length; ++i) {
+    if (text[i] == u',') {
+      text[i] = u'.';
+      break;
+    }
+  }
+  char8 bytes[kString128Units * 3 + 1];
+  utf16ToUtf8(bytes, sizeof bytes, text, length);
+  return scanFloat(bytes, value, true);
 }
 
 Parameter* ParameterContainer::addParameter(Parameter* p) {
