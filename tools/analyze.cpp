@@ -60,7 +60,7 @@ AudioBuffer monoSignal (std::vector<float> samples)
 	return audio;
 }
 
-std::vector<TransferCurve> measureCurves (const std::shared_ptr<PluginModule>& module)
+void measureCurves (const std::shared_ptr<PluginModule>& module, AnalysisPicture& picture)
 {
 	PluginInstance instance (module);
 	const ParameterSet parameters (instance.controller ());
@@ -75,7 +75,7 @@ std::vector<TransferCurve> measureCurves (const std::shared_ptr<PluginModule>& m
 	const ProcessingSetup setup {1, kSampleRate, kBlockSize, Steinberg::Vst::kOffline};
 	instance.startProcessing (setup);
 	BlockProcessor processor (instance, setup);
-	std::vector<TransferCurve> curves;
+	std::vector<TransferCurve>& curves = picture.curves;
 	for (ParamValue drive : kCurveDrives)
 	{
 		AudioBuffer output;
@@ -86,7 +86,11 @@ std::vector<TransferCurve> measureCurves (const std::shared_ptr<PluginModule>& m
 		curves.push_back (std::move (curve));
 	}
 	instance.stopProcessing ();
-	return curves;
+
+	picture.curveTitle = "Transfer curves (" + switches.hq.title + " " + parameters.valueText (switches.hq, 0.0);
+	if (switches.bw)
+		picture.curveTitle += ", " + switches.bw->title + " " + parameters.valueText (*switches.bw, 0.0);
+	picture.curveTitle += ")";
 }
 
 // Bins that are neither DC nor the tone and its true harmonics below the
@@ -136,8 +140,12 @@ SpectrumPlot measureSpectrum (const std::shared_ptr<PluginModule>& module, Param
 	plot.db = magnitudeSpectrumDb (last, kSpectrumFloorDb);
 	plot.isAlias = aliasBins (plot.db.size ());
 	plot.title = switches.hq.title + " " + parameters.valueText (switches.hq, hq);
+	const double alias = largestAlias (plot);
 	char note[64];
-	std::snprintf (note, sizeof note, "aliases (red) up to %.1f dBFS", largestAlias (plot));
+	if (alias <= kSpectrumFloorDb)
+		std::snprintf (note, sizeof note, "aliases below %.0f dBFS", kSpectrumFloorDb);
+	else
+		std::snprintf (note, sizeof note, "aliases (red) up to %.1f dBFS", alias);
 	plot.note = note;
 
 	char title[160];
@@ -153,21 +161,18 @@ void runAnalyze (const CommandLine& line)
 {
 	auto module = std::make_shared<PluginModule> (line.bundle);
 	AnalysisPicture picture;
-	picture.curves = measureCurves (module);
+	measureCurves (module, picture);
 	std::string toneTitle;
 	for (ParamValue hq : {0.0, 1.0})
-	{
 		picture.spectra.push_back (measureSpectrum (module, hq, toneTitle));
-		picture.spectra.back ().title = "Spectrum, " + picture.spectra.back ().title + ": " + toneTitle;
-	}
 	const std::string name = module->audioModuleClass ().name;
-	picture.title = name + ": transfer curves and aliasing";
-	picture.curveTitle = "Transfer curve (HQ off, BW off)";
+	picture.title = name + ": transfer curves, and spectra of a " + toneTitle;
 	drawAnalysisPicture (line.output, picture);
 
-	std::printf ("measured \"%s\": %zu transfer curves; %s, %s: %s; %s: %s\n", name.c_str (), picture.curves.size (),
-	             toneTitle.c_str (), picture.spectra[0].title.c_str (), picture.spectra[0].note.c_str (),
-	             picture.spectra[1].title.c_str (), picture.spectra[1].note.c_str ());
+	std::printf ("measured \"%s\": transfer curves from %s to %s\n", name.c_str (),
+	             picture.curves.front ().label.c_str (), picture.curves.back ().label.c_str ());
+	std::printf ("  spectra of a %s: %s with %s, %s with %s\n", toneTitle.c_str (), picture.spectra[0].note.c_str (),
+	             picture.spectra[0].title.c_str (), picture.spectra[1].note.c_str (), picture.spectra[1].title.c_str ());
 	std::printf ("wrote %s\n", line.output.c_str ());
 }
 

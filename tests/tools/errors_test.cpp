@@ -41,6 +41,11 @@ struct RefusalCase
 	const char* message;
 };
 
+void PrintTo (const RefusalCase& test, std::ostream* out)
+{
+	*out << test.name;
+}
+
 class Refusal : public ::testing::TestWithParam<RefusalCase>
 {
 protected:

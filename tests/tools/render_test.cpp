@@ -36,6 +36,11 @@ struct ReferenceCase
 	double drive;
 };
 
+void PrintTo (const ReferenceCase& test, std::ostream* out)
+{
+	*out << test.name;
+}
+
 class RenderAgainstReference : public ::testing::TestWithParam<ReferenceCase>
 {
 };
