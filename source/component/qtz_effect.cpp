@@ -44,8 +44,12 @@ tresult PLUGIN_API QTZ_Effect::initialize(FUnknown* context)
   if (result != kResultOk)
     return result;
   if (addAudioInput(u"Stereo In", SpeakerArr::kStereo) == nullptr ||
-      addAudioOutput(u"Stereo Out", SpeakerArr::kStereo) == nullptr || addEventInput(u"Midi In", 1) == nullptr)
+      addAudioOutput(u"Stereo Out", SpeakerArr::kStereo) == nullptr || addEventInput(u"Midi In", 1) == nullptr) {
+    // The host releases a component whose initialize failed without calling
+    // terminate, so undo it here.
+    AudioEffect::terminate();
     return kOutOfMemory;
+  }
   return kResultOk;
 }
 
