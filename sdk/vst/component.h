@@ -16,7 +16,6 @@ public:
 
   // The class ID that getControllerClassId reports.
   void setControllerClass(const FUID& cid) { controllerClass = cid; }
-  void setControllerClass(const TUID cid) { controllerClass = FUID(cid); }
 
   // Each adds a bus at the end of its list and returns it, or null when it
   // could not be allocated.
