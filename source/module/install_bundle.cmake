@@ -1,0 +1,13 @@
+# Copies the bundle BUNDLE into $HOME/.vst3/, replacing an earlier copy.
+if(NOT BUNDLE OR NOT IS_DIRECTORY "${BUNDLE}")
+  message(FATAL_ERROR "no bundle at '${BUNDLE}'")
+endif()
+if(NOT DEFINED ENV{HOME} OR "$ENV{HOME}" STREQUAL "")
+  message(FATAL_ERROR "HOME is not set: no ~/.vst3/ to install into")
+endif()
+get_filename_component(name "${BUNDLE}" NAME)
+set(target "$ENV{HOME}/.vst3/${name}")
+file(REMOVE_RECURSE "${target}")
+file(MAKE_DIRECTORY "$ENV{HOME}/.vst3")
+file(COPY "${BUNDLE}" DESTINATION "$ENV{HOME}/.vst3")
+message(STATUS "Installed ${target}")

@@ -1,0 +1,18 @@
+// The Linux entry and exit points, in place of Windows' InitDll and ExitDll.
+// Like those they keep no call count: every ModuleEntry records the module
+// again, and ModuleExit has nothing to undo.
+#include "module/bundleresources.h"
+#include "pluginterfaces/base/ftypes.h"
+
+extern "C" {
+
+// The resources are needed by the editor only, so a library outside a bundle
+// still loads: its resources folder is then empty.
+SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle) {
+  Steinberg::Vst::BundleResources::recordModule(sharedLibraryHandle);
+  return true;
+}
+
+SMTG_EXPORT_SYMBOL bool ModuleExit() { return true; }
+
+} // extern "C"

@@ -1,0 +1,29 @@
+// The built bundle, loaded with the host side exactly as a host loads it.
+#pragma once
+
+#include "hosting/module.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+inline const std::string kBundlePath = FERROVANE_BUNDLE;
+
+class LoadedBundle : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string error;
+    module = Steinberg::Vst::Hosting::Module::load(kBundlePath, error);
+    ASSERT_NE(module, nullptr) << error;
+  }
+
+  void TearDown() override {
+    if (module) {
+      std::string error;
+      EXPECT_TRUE(module->unload(error)) << error;
+    }
+  }
+
+  std::unique_ptr<Steinberg::Vst::Hosting::Module> module;
+};
