@@ -39,7 +39,7 @@ std::u16string text(const char16 (&field)[N]) {
 }
 
 // Bytes in use on the heap, to see whether failed creations leave objects
-// behind without running under a leak checker.
+// behind without running under a leak checker (0 under a sanitizer).
 std::size_t heapInUse() {
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
@@ -236,7 +236,8 @@ TEST_F(FactoryTest, RefusedCreationsLeaveNothingBehind) {
       EXPECT_EQ(obj, nullptr);
     }
     const std::size_t end = heapInUse();
-    EXPECT_LT(end > start ? end - start : 0, keptCost / 2) << "objects of a refused creation stay alive";
+    // Under a sanitizer the heap figures stay 0 and its leak checker takes over.
+    EXPECT_LE(2 * (end > start ? end - start : 0), keptCost) << "objects of a refused creation stay alive";
   }
 }
 
