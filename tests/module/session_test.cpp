@@ -101,8 +101,9 @@ struct ReferencePlayer {
   }
 };
 
-// A value as the 20-byte state keeps it. Out of line: inlined into the test
-// body, g++ 12 at -O2 dropped this rounding.
+// A value as the 20-byte state keeps it. Out of line: when two of these
+// conversions sit side by side, g++ 12's SLP vectoriser (-O2) turns them
+// into a plain copy and the rounding is lost.
 [[gnu::noinline]] double storedAsFloat(double value) { return static_cast<float>(value); }
 
 // A loud two-tone signal with a little noise, different on each channel,
