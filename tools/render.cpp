@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace ferrovane::host {
 
@@ -22,21 +24,27 @@ void printParameterTexts (const ParameterSet& parameters)
 		std::printf ("  parameters: %s\n", line.c_str ());
 }
 
+// The command's plug-in instance, with the preset it names loaded. A preset
+// that cannot be used stops the command before the plug-in is loaded.
+std::unique_ptr<PluginInstance> openInstance (const CommandLine& line)
+{
+	std::optional<PresetContents> preset;
+	if (line.loadPreset)
+		preset = readPresetFile (*line.loadPreset);
+	auto instance = std::make_unique<PluginInstance> (std::make_shared<PluginModule> (line.bundle));
+	if (preset)
+		instance->loadState (*preset, *line.loadPreset);
+	return instance;
+}
+
 } // namespace
 
 void runRender (const CommandLine& line)
 {
 	const AudioBuffer input = line.input ? readAudioFile (*line.input) : defaultSignal ();
 	const std::string inputName = line.input ? *line.input : "the built-in test signal";
-	// A preset that cannot be used stops the render before the plug-in is loaded.
-	std::optional<PresetContents> preset;
-	if (line.loadPreset)
-		preset = readPresetFile (*line.loadPreset);
-
-	auto module = std::make_shared<PluginModule> (line.bundle);
-	PluginInstance instance (module);
-	if (preset)
-		instance.loadState (*preset, *line.loadPreset);
+	const auto instancePtr = openInstance (line);
+	PluginInstance& instance = *instancePtr;
 
 	const ParameterSet parameters (instance.controller ());
 	const auto courses = resolveCourses (parameters, line.settings, line.automation, input.seconds ());
@@ -75,13 +83,8 @@ void runRender (const CommandLine& line)
 
 void runSavePreset (const CommandLine& line)
 {
-	std::optional<PresetContents> preset;
-	if (line.loadPreset)
-		preset = readPresetFile (*line.loadPreset);
-	auto module = std::make_shared<PluginModule> (line.bundle);
-	PluginInstance instance (module);
-	if (preset)
-		instance.loadState (*preset, *line.loadPreset);
+	const auto instancePtr = openInstance (line);
+	PluginInstance& instance = *instancePtr;
 
 	const ParameterSet parameters (instance.controller ());
 	const auto courses = resolveCourses (parameters, line.settings, {}, 0.0);
