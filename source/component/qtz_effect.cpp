@@ -40,6 +40,9 @@ tresult QTZ_Effect::receiveText(const char8* text)
 
 tresult PLUGIN_API QTZ_Effect::initialize(FUnknown* context)
 {
+  // The base only notices a second initialize when a context was given.
+  if (eventInputs.size() != 0)
+    return kResultFalse;
   const tresult result = AudioEffect::initialize(context);
   if (result != kResultOk)
     return result;

@@ -125,6 +125,19 @@ TEST(BusesTest, NoBusesBeforeInitialize) {
   EXPECT_EQ(component->getBusCount(kAudio, kInput), 0);
 }
 
+// Without a host context the base cannot tell a second initialize; the
+// declared buses can.
+TEST(BusesTest, SecondInitializeWithoutContextAddsNothing) {
+  IPtr<FUnknown> object = owned(QTZ_Effect::createInstance(nullptr));
+  FUnknownPtr<IComponent> component(object);
+  ASSERT_EQ(component->initialize(nullptr), kResultOk);
+  EXPECT_EQ(component->initialize(nullptr), kResultFalse);
+  EXPECT_EQ(component->getBusCount(kAudio, kInput), 1);
+  EXPECT_EQ(component->getBusCount(kAudio, kOutput), 1);
+  EXPECT_EQ(component->getBusCount(kEvent, kInput), 1);
+  EXPECT_EQ(component->terminate(), kResultOk);
+}
+
 TEST(BusesTest, ClassWideAnswers) {
   EffectHost effect;
   TUID cid;
