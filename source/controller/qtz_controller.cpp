@@ -44,12 +44,12 @@ void toLittleEndian(const String128 units, uint8 (&bytes)[kTextBytes]) {
 } // namespace
 
 tresult PLUGIN_API QTZ_Controller::initialize(FUnknown* context) {
-  const tresult result = EditControllerEx1::initialize(context);
-  if (result != kResultOk)
-    return result;
   // The base only notices a second initialize when a context was given.
   if (getParameterCount() != 0)
     return kResultFalse;
+  const tresult result = EditControllerEx1::initialize(context);
+  if (result != kResultOk)
+    return result;
   try {
     // terminate keeps the unit, so a later initialize finds it registered.
     if (getUnitCount() == 0)

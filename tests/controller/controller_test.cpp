@@ -63,6 +63,9 @@ TEST_F(ControllerTest, SecondInitializeFailsAndChangesNothing) {
   IPtr<QTZ_Controller> bare = owned(new QTZ_Controller);
   ASSERT_EQ(bare->initialize(nullptr), kResultOk);
   EXPECT_EQ(bare->initialize(nullptr), kResultFalse);
+  const uint32 hostReferences = host->getRefCount();
+  EXPECT_EQ(bare->initialize(host->unknownCast()), kResultFalse);
+  EXPECT_EQ(host->getRefCount(), hostReferences);
   EXPECT_EQ(bare->getParameterCount(), 4);
   bare->terminate();
 }
