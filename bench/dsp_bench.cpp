@@ -15,7 +15,8 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kBlock = 512;
 constexpr int kFast = kBlock * ferrovane::kOversamplingFactor;
@@ -30,8 +31,8 @@ std::vector<float> testSignal()
 
 void perHostSample(benchmark::State& state)
 {
-    state.counters["per_sample"] =
-        benchmark::Counter(kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_sample"] = benchmark::Counter(
+        kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 const double kGain = ferrovane::driveGainFromDrive(0.8);
@@ -41,7 +42,8 @@ const double kGain = ferrovane::driveGainFromDrive(0.8);
 void BaseRouteProduction(benchmark::State& state)
 {
     std::vector<float> input = testSignal(), output(kBlock);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         ferrovane::processBaseRoute(input.data(), output.data(), kBlock, kGain);
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
@@ -52,7 +54,8 @@ void BaseRouteProduction(benchmark::State& state)
 void BaseRouteReference(benchmark::State& state)
 {
     std::vector<float> input = testSignal(), output(kBlock);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         for (int k = 0; k < kBlock; k++)
             output[k] = (float)ferrovane::reference::softClip((double)input[k] * kGain);
         benchmark::DoNotOptimize(output.data());
@@ -66,7 +69,8 @@ void HqChainProduction(benchmark::State& state)
     std::vector<float> input = testSignal(), output(kBlock);
     std::vector<double> work(kFast);
     ferrovane::OversamplingFilter up, down;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         ferrovane::processHqRoute(input.data(), output.data(), kBlock, kGain, up, down, work);
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
@@ -80,10 +84,12 @@ void HqChainReference(benchmark::State& state)
     std::vector<float> input = testSignal(), output(kBlock);
     std::vector<double> work(kFast);
     ref::ChannelFilters filters;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         ref::zeroStuff(input.data(), work.data(), kBlock);
         filters.up.processUp(work.data(), kFast);
-        for (int i = 0; i < kFast; i++) {
+        for (int i = 0; i < kFast; i++)
+        {
             work[i] = kGain * work[i];
             work[i] = ref::softClip(work[i]);
         }
@@ -101,7 +107,8 @@ void ZeroStuffProduction(benchmark::State& state)
 {
     std::vector<float> input = testSignal();
     std::vector<double> work(kFast);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         ferrovane::zeroStuff(input.data(), work.data(), kBlock);
         benchmark::DoNotOptimize(work.data());
         benchmark::ClobberMemory();
@@ -113,7 +120,8 @@ void ZeroStuffReference(benchmark::State& state)
 {
     std::vector<float> input = testSignal();
     std::vector<double> work(kFast);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         ferrovane::reference::zeroStuff(input.data(), work.data(), kBlock);
         benchmark::DoNotOptimize(work.data());
         benchmark::ClobberMemory();
@@ -127,7 +135,8 @@ void runFilterStage(benchmark::State& state, bool upStage)
     std::vector<float> input = testSignal();
     std::vector<double> work(kFast);
     Filter filter;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         state.PauseTiming();
         ferrovane::zeroStuff(input.data(), work.data(), kBlock);
         state.ResumeTiming();
@@ -141,15 +150,28 @@ void runFilterStage(benchmark::State& state, bool upStage)
     perHostSample(state);
 }
 
-void UpFilterProduction(benchmark::State& state) { runFilterStage<ferrovane::OversamplingFilter>(state, true); }
-void UpFilterReference(benchmark::State& state) { runFilterStage<ferrovane::reference::Filter>(state, true); }
-void DownFilterProduction(benchmark::State& state) { runFilterStage<ferrovane::OversamplingFilter>(state, false); }
-void DownFilterReference(benchmark::State& state) { runFilterStage<ferrovane::reference::Filter>(state, false); }
+void UpFilterProduction(benchmark::State& state)
+{
+    runFilterStage<ferrovane::OversamplingFilter>(state, true);
+}
+void UpFilterReference(benchmark::State& state)
+{
+    runFilterStage<ferrovane::reference::Filter>(state, true);
+}
+void DownFilterProduction(benchmark::State& state)
+{
+    runFilterStage<ferrovane::OversamplingFilter>(state, false);
+}
+void DownFilterReference(benchmark::State& state)
+{
+    runFilterStage<ferrovane::reference::Filter>(state, false);
+}
 
 void GainAndCurveAt8xProduction(benchmark::State& state)
 {
     std::vector<double> work(kFast, 0.5);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         for (int i = 0; i < kFast; ++i)
             work[i] = ferrovane::softClip(kGain * work[i]);
         benchmark::DoNotOptimize(work.data());
@@ -161,8 +183,10 @@ void GainAndCurveAt8xProduction(benchmark::State& state)
 void GainAndCurveAt8xReference(benchmark::State& state)
 {
     std::vector<double> work(kFast, 0.5);
-    for (auto _ : state) {
-        for (int i = 0; i < kFast; i++) {
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kFast; i++)
+        {
             work[i] = kGain * work[i];
             work[i] = ferrovane::reference::softClip(work[i]);
         }
@@ -176,7 +200,8 @@ void DecimateProduction(benchmark::State& state)
 {
     std::vector<double> work(kFast, 0.25);
     std::vector<float> output(kBlock);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         ferrovane::decimate(output.data(), work.data(), kBlock);
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
@@ -188,7 +213,8 @@ void DecimateReference(benchmark::State& state)
 {
     std::vector<double> work(kFast, 0.25);
     std::vector<float> output(kBlock);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         ferrovane::reference::decimate(output.data(), work.data(), kBlock);
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();

@@ -4,7 +4,8 @@
 
 #include "base/fuid.h"
 
-namespace Steinberg::Vst {
+namespace Steinberg::Vst
+{
 
 inline const FUID QTZ_EffectUID(0xA3247FF5, 0x07744575, 0x84906710, 0x687690D6);
 inline const FUID QTZ_ControllerUID(0x813147F2, 0x9F3948F9, 0xBE959394, 0xE33A537E);

@@ -4,7 +4,8 @@
 
 #include "pluginterfaces/vst/vsttypes.h"
 
-namespace Steinberg::Vst {
+namespace Steinberg::Vst
+{
 
 inline constexpr ParamID kDriveId = 0;
 inline constexpr ParamID kBypassId = 2;

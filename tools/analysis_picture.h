@@ -3,42 +3,43 @@
 #include <string>
 #include <vector>
 
-namespace ferrovane::host {
+namespace ferrovane::host
+{
 
 struct CurvePoint
 {
-	double input;
-	double output;
+    double input;
+    double output;
 };
 
 // Output sample against input sample for one setting, measured through the plug-in.
 struct TransferCurve
 {
-	std::string label;
-	std::vector<CurvePoint> points;
+    std::string label;
+    std::vector<CurvePoint> points;
 };
 
 // Magnitude spectrum in dB, bin k at k * sampleRate / (2 * (bins - 1)).
 struct SpectrumPlot
 {
-	std::string title;
-	std::string note;
-	double sampleRate {48000.0};
-	std::vector<double> db;
-	// Bins to draw as aliasing (in red); empty for none.
-	std::vector<bool> isAlias;
+    std::string title;
+    std::string note;
+    double sampleRate{48000.0};
+    std::vector<double> db;
+    // Bins to draw as aliasing (in red); empty for none.
+    std::vector<bool> isAlias;
 };
 
 struct AnalysisPicture
 {
-	std::string title;
-	std::string curveTitle;
-	std::vector<TransferCurve> curves;
-	std::vector<SpectrumPlot> spectra;
+    std::string title;
+    std::string curveTitle;
+    std::vector<TransferCurve> curves;
+    std::vector<SpectrumPlot> spectra;
 };
 
 // Draws the transfer curves on the left and the spectra stacked on the right,
 // into a PNG written through a temporary file; throws ToolError on failure.
-void drawAnalysisPicture (const std::string& path, const AnalysisPicture& picture);
+void drawAnalysisPicture(const std::string& path, const AnalysisPicture& picture);
 
 } // namespace ferrovane::host

@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <numbers>
 
-namespace ferrovane::host {
+namespace ferrovane::host
+{
 
 using Steinberg::Vst::ParamValue;
 
-namespace {
+namespace
+{
 
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
@@ -24,156 +26,167 @@ constexpr ParamValue kCurveDrives[] = {0.0, 0.25, 0.5, 0.75, 1.0};
 // The tone sits exactly on an FFT bin, so that it and its true harmonics
 // are single peaks; everything else in the spectrum is aliasing or noise.
 constexpr std::size_t kFftSize = 8192;
-constexpr std::size_t kToneBin = 1195; // 7002 Hz
+constexpr std::size_t kToneBin = 1195;   // 7002 Hz
 constexpr std::size_t kSettleBlocks = 3; // filters settle before the analysed block
 constexpr double kSpectrumFloorDb = -140.0;
 // Bins either side of a true harmonic that belong to its window main lobe.
 constexpr std::size_t kLobeBins = 6;
 
-const ParameterEntry& required (const ParameterSet& parameters, const char* title)
+const ParameterEntry& required(const ParameterSet& parameters, const char* title)
 {
-	if (const ParameterEntry* entry = parameters.find (title))
-		return *entry;
-	throw ToolError (std::string ("analyze needs a parameter titled \"") + title + "\"");
+    if (const ParameterEntry* entry = parameters.find(title))
+        return *entry;
+    throw ToolError(std::string("analyze needs a parameter titled \"") + title + "\"");
 }
 
 struct Switches
 {
-	const ParameterEntry& drive;
-	const ParameterEntry& hq;
-	const ParameterEntry* bw;
+    const ParameterEntry& drive;
+    const ParameterEntry& hq;
+    const ParameterEntry* bw;
 };
 
-std::vector<ParameterCourse> settings (const Switches& switches, ParamValue drive, ParamValue hq)
+std::vector<ParameterCourse> settings(const Switches& switches, ParamValue drive, ParamValue hq)
 {
-	std::vector<ParameterCourse> courses {{&switches.drive, {{0.0, drive}}}, {&switches.hq, {{0.0, hq}}}};
-	if (switches.bw)
-		courses.push_back ({switches.bw, {{0.0, 0.0}}});
-	return courses;
+    std::vector<ParameterCourse> courses{{&switches.drive, {{0.0, drive}}},
+                                         {&switches.hq, {{0.0, hq}}}};
+    if (switches.bw)
+        courses.push_back({switches.bw, {{0.0, 0.0}}});
+    return courses;
 }
 
-AudioBuffer monoSignal (std::vector<float> samples)
+AudioBuffer monoSignal(std::vector<float> samples)
 {
-	AudioBuffer audio;
-	audio.sampleRate = kSampleRate;
-	audio.channels.push_back (std::move (samples));
-	return audio;
+    AudioBuffer audio;
+    audio.sampleRate = kSampleRate;
+    audio.channels.push_back(std::move(samples));
+    return audio;
 }
 
-void measureCurves (const std::shared_ptr<PluginModule>& module, AnalysisPicture& picture)
+void measureCurves(const std::shared_ptr<PluginModule>& module, AnalysisPicture& picture)
 {
-	PluginInstance instance (module);
-	const ParameterSet parameters (instance.controller ());
-	const Switches switches {required (parameters, "Drive"), required (parameters, "HQ"), parameters.find ("BW")};
+    PluginInstance instance(module);
+    const ParameterSet parameters(instance.controller());
+    const Switches switches{required(parameters, "Drive"), required(parameters, "HQ"),
+                            parameters.find("BW")};
 
-	std::vector<float> ramp (kCurvePoints);
-	for (std::size_t i = 0; i < kCurvePoints; ++i)
-		ramp[i] = static_cast<float> (-kCurveInputRange + 2.0 * kCurveInputRange * static_cast<double> (i) /
-		                                                      static_cast<double> (kCurvePoints - 1));
-	const AudioBuffer input = monoSignal (ramp);
+    std::vector<float> ramp(kCurvePoints);
+    for (std::size_t i = 0; i < kCurvePoints; ++i)
+        ramp[i] =
+            static_cast<float>(-kCurveInputRange + 2.0 * kCurveInputRange * static_cast<double>(i) /
+                                                       static_cast<double>(kCurvePoints - 1));
+    const AudioBuffer input = monoSignal(ramp);
 
-	const ProcessingSetup setup {1, kSampleRate, kBlockSize, Steinberg::Vst::kOffline};
-	instance.startProcessing (setup);
-	BlockProcessor processor (instance, setup);
-	std::vector<TransferCurve>& curves = picture.curves;
-	for (ParamValue drive : kCurveDrives)
-	{
-		AudioBuffer output;
-		processor.run (input, output, settings (switches, drive, 0.0));
-		TransferCurve curve {switches.drive.title + " " + parameters.valueText (switches.drive, drive), {}};
-		for (std::size_t i = 0; i < kCurvePoints; ++i)
-			curve.points.push_back ({ramp[i], output.channels[0][i]});
-		curves.push_back (std::move (curve));
-	}
-	instance.stopProcessing ();
+    const ProcessingSetup setup{1, kSampleRate, kBlockSize, Steinberg::Vst::kOffline};
+    instance.startProcessing(setup);
+    BlockProcessor processor(instance, setup);
+    std::vector<TransferCurve>& curves = picture.curves;
+    for (ParamValue drive : kCurveDrives)
+    {
+        AudioBuffer output;
+        processor.run(input, output, settings(switches, drive, 0.0));
+        TransferCurve curve{
+            switches.drive.title + " " + parameters.valueText(switches.drive, drive), {}};
+        for (std::size_t i = 0; i < kCurvePoints; ++i)
+            curve.points.push_back({ramp[i], output.channels[0][i]});
+        curves.push_back(std::move(curve));
+    }
+    instance.stopProcessing();
 
-	picture.curveTitle = "Transfer curves (" + switches.hq.title + " " + parameters.valueText (switches.hq, 0.0);
-	if (switches.bw)
-		picture.curveTitle += ", " + switches.bw->title + " " + parameters.valueText (*switches.bw, 0.0);
-	picture.curveTitle += ")";
+    picture.curveTitle =
+        "Transfer curves (" + switches.hq.title + " " + parameters.valueText(switches.hq, 0.0);
+    if (switches.bw)
+        picture.curveTitle +=
+            ", " + switches.bw->title + " " + parameters.valueText(*switches.bw, 0.0);
+    picture.curveTitle += ")";
 }
 
 // Bins that are neither DC nor the tone and its true harmonics below the
 // Nyquist frequency (each with its window's main lobe): with a memoryless
 // curve, whatever shows there is aliasing.
-std::vector<bool> aliasBins (std::size_t size)
+std::vector<bool> aliasBins(std::size_t size)
 {
-	std::vector<bool> alias (size, true);
-	for (std::size_t k = 0; k <= kLobeBins && k < size; ++k)
-		alias[k] = false;
-	for (std::size_t h = kToneBin; h < size; h += kToneBin)
-		for (std::size_t k = h - kLobeBins; k <= h + kLobeBins && k < size; ++k)
-			alias[k] = false;
-	return alias;
+    std::vector<bool> alias(size, true);
+    for (std::size_t k = 0; k <= kLobeBins && k < size; ++k)
+        alias[k] = false;
+    for (std::size_t h = kToneBin; h < size; h += kToneBin)
+        for (std::size_t k = h - kLobeBins; k <= h + kLobeBins && k < size; ++k)
+            alias[k] = false;
+    return alias;
 }
 
-double largestAlias (const SpectrumPlot& plot)
+double largestAlias(const SpectrumPlot& plot)
 {
-	double largest = kSpectrumFloorDb;
-	for (std::size_t k = 0; k < plot.db.size (); ++k)
-		if (plot.isAlias[k])
-			largest = std::max (largest, plot.db[k]);
-	return largest;
+    double largest = kSpectrumFloorDb;
+    for (std::size_t k = 0; k < plot.db.size(); ++k)
+        if (plot.isAlias[k])
+            largest = std::max(largest, plot.db[k]);
+    return largest;
 }
 
-SpectrumPlot measureSpectrum (const std::shared_ptr<PluginModule>& module, ParamValue hq, std::string& toneTitle)
+SpectrumPlot measureSpectrum(const std::shared_ptr<PluginModule>& module, ParamValue hq,
+                             std::string& toneTitle)
 {
-	PluginInstance instance (module);
-	const ParameterSet parameters (instance.controller ());
-	const Switches switches {required (parameters, "Drive"), required (parameters, "HQ"), parameters.find ("BW")};
+    PluginInstance instance(module);
+    const ParameterSet parameters(instance.controller());
+    const Switches switches{required(parameters, "Drive"), required(parameters, "HQ"),
+                            parameters.find("BW")};
 
-	const double frequency = static_cast<double> (kToneBin) * kSampleRate / static_cast<double> (kFftSize);
-	std::vector<float> tone ((kSettleBlocks + 1) * kFftSize);
-	for (std::size_t i = 0; i < tone.size (); ++i)
-		tone[i] = static_cast<float> (std::sin (2.0 * std::numbers::pi * frequency * static_cast<double> (i) / kSampleRate));
+    const double frequency =
+        static_cast<double>(kToneBin) * kSampleRate / static_cast<double>(kFftSize);
+    std::vector<float> tone((kSettleBlocks + 1) * kFftSize);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(
+            std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / kSampleRate));
 
-	const ProcessingSetup setup {1, kSampleRate, kBlockSize, Steinberg::Vst::kOffline};
-	instance.startProcessing (setup);
-	BlockProcessor processor (instance, setup);
-	AudioBuffer output;
-	processor.run (monoSignal (tone), output, settings (switches, 1.0, hq));
-	instance.stopProcessing ();
+    const ProcessingSetup setup{1, kSampleRate, kBlockSize, Steinberg::Vst::kOffline};
+    instance.startProcessing(setup);
+    BlockProcessor processor(instance, setup);
+    AudioBuffer output;
+    processor.run(monoSignal(tone), output, settings(switches, 1.0, hq));
+    instance.stopProcessing();
 
-	const std::vector<float> last (output.channels[0].end () - kFftSize, output.channels[0].end ());
-	SpectrumPlot plot;
-	plot.sampleRate = kSampleRate;
-	plot.db = magnitudeSpectrumDb (last, kSpectrumFloorDb);
-	plot.isAlias = aliasBins (plot.db.size ());
-	plot.title = switches.hq.title + " " + parameters.valueText (switches.hq, hq);
-	const double alias = largestAlias (plot);
-	char note[64];
-	if (alias <= kSpectrumFloorDb)
-		std::snprintf (note, sizeof note, "aliases below %.0f dBFS", kSpectrumFloorDb);
-	else
-		std::snprintf (note, sizeof note, "aliases (red) up to %.1f dBFS", alias);
-	plot.note = note;
+    const std::vector<float> last(output.channels[0].end() - kFftSize, output.channels[0].end());
+    SpectrumPlot plot;
+    plot.sampleRate = kSampleRate;
+    plot.db = magnitudeSpectrumDb(last, kSpectrumFloorDb);
+    plot.isAlias = aliasBins(plot.db.size());
+    plot.title = switches.hq.title + " " + parameters.valueText(switches.hq, hq);
+    const double alias = largestAlias(plot);
+    char note[64];
+    if (alias <= kSpectrumFloorDb)
+        std::snprintf(note, sizeof note, "aliases below %.0f dBFS", kSpectrumFloorDb);
+    else
+        std::snprintf(note, sizeof note, "aliases (red) up to %.1f dBFS", alias);
+    plot.note = note;
 
-	char title[160];
-	std::snprintf (title, sizeof title, "%.0f Hz sine at 0 dBFS, %s %s", frequency, switches.drive.title.c_str (),
-	               parameters.valueText (switches.drive, 1.0).c_str ());
-	toneTitle = title;
-	return plot;
+    char title[160];
+    std::snprintf(title, sizeof title, "%.0f Hz sine at 0 dBFS, %s %s", frequency,
+                  switches.drive.title.c_str(), parameters.valueText(switches.drive, 1.0).c_str());
+    toneTitle = title;
+    return plot;
 }
 
 } // namespace
 
-void runAnalyze (const CommandLine& line)
+void runAnalyze(const CommandLine& line)
 {
-	auto module = std::make_shared<PluginModule> (line.bundle);
-	AnalysisPicture picture;
-	measureCurves (module, picture);
-	std::string toneTitle;
-	for (ParamValue hq : {0.0, 1.0})
-		picture.spectra.push_back (measureSpectrum (module, hq, toneTitle));
-	const std::string name = module->audioModuleClass ().name;
-	picture.title = name + ": transfer curves, and spectra of a " + toneTitle;
-	drawAnalysisPicture (line.output, picture);
+    auto module = std::make_shared<PluginModule>(line.bundle);
+    AnalysisPicture picture;
+    measureCurves(module, picture);
+    std::string toneTitle;
+    for (ParamValue hq : {0.0, 1.0})
+        picture.spectra.push_back(measureSpectrum(module, hq, toneTitle));
+    const std::string name = module->audioModuleClass().name;
+    picture.title = name + ": transfer curves, and spectra of a " + toneTitle;
+    drawAnalysisPicture(line.output, picture);
 
-	std::printf ("measured \"%s\": transfer curves from %s to %s\n", name.c_str (),
-	             picture.curves.front ().label.c_str (), picture.curves.back ().label.c_str ());
-	std::printf ("  spectra of a %s: %s with %s, %s with %s\n", toneTitle.c_str (), picture.spectra[0].note.c_str (),
-	             picture.spectra[0].title.c_str (), picture.spectra[1].note.c_str (), picture.spectra[1].title.c_str ());
-	std::printf ("wrote %s\n", line.output.c_str ());
+    std::printf("measured \"%s\": transfer curves from %s to %s\n", name.c_str(),
+                picture.curves.front().label.c_str(), picture.curves.back().label.c_str());
+    std::printf("  spectra of a %s: %s with %s, %s with %s\n", toneTitle.c_str(),
+                picture.spectra[0].note.c_str(), picture.spectra[0].title.c_str(),
+                picture.spectra[1].note.c_str(), picture.spectra[1].title.c_str());
+    std::printf("wrote %s\n", line.output.c_str());
 }
 
 } // namespace ferrovane::host

@@ -3,17 +3,18 @@
 #include <cstddef>
 #include <vector>
 
-namespace ferrovane::host {
+namespace ferrovane::host
+{
 
 // Audio held channel by channel (planar), as the plug-in's buses take it.
 struct AudioBuffer
 {
-	double sampleRate {48000.0};
-	std::vector<std::vector<float>> channels;
+    double sampleRate{48000.0};
+    std::vector<std::vector<float>> channels;
 
-	std::size_t channelCount () const { return channels.size (); }
-	std::size_t frameCount () const { return channels.empty () ? 0 : channels.front ().size (); }
-	double seconds () const { return static_cast<double> (frameCount ()) / sampleRate; }
+    std::size_t channelCount() const { return channels.size(); }
+    std::size_t frameCount() const { return channels.empty() ? 0 : channels.front().size(); }
+    double seconds() const { return static_cast<double>(frameCount()) / sampleRate; }
 };
 
 } // namespace ferrovane::host

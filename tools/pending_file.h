@@ -2,7 +2,8 @@
 
 #include <string>
 
-namespace ferrovane::host {
+namespace ferrovane::host
+{
 
 // A file that appears under its final name only when it is complete: it is
 // written under a temporary name in the same folder (so the rename stays on
@@ -12,22 +13,22 @@ namespace ferrovane::host {
 class PendingFile
 {
 public:
-	explicit PendingFile (std::string finalPath);
-	~PendingFile ();
+    explicit PendingFile(std::string finalPath);
+    ~PendingFile();
 
-	PendingFile (const PendingFile&) = delete;
-	PendingFile& operator= (const PendingFile&) = delete;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
 
-	const std::string& path () const { return temporaryPath; }
-	const std::string& target () const { return finalPath; }
+    const std::string& path() const { return temporaryPath; }
+    const std::string& target() const { return finalPath; }
 
-	// Renames the temporary file to the final name; throws ToolError on failure.
-	void commit ();
+    // Renames the temporary file to the final name; throws ToolError on failure.
+    void commit();
 
 private:
-	std::string finalPath;
-	std::string temporaryPath;
-	bool committed {false};
+    std::string finalPath;
+    std::string temporaryPath;
+    bool committed{false};
 };
 
 } // namespace ferrovane::host

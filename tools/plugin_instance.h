@@ -14,15 +14,16 @@
 #include <memory>
 #include <string>
 
-namespace ferrovane::host {
+namespace ferrovane::host
+{
 
 // The processing set-up a command asks for.
 struct ProcessingSetup
 {
-	int channels {2};
-	double sampleRate {48000.0};
-	int maxBlockSize {512};
-	Steinberg::int32 processMode {Steinberg::Vst::kOffline};
+    int channels{2};
+    double sampleRate{48000.0};
+    int maxBlockSize{512};
+    Steinberg::int32 processMode{Steinberg::Vst::kOffline};
 };
 
 // One plug-in instance, created and wired up the way a DAW does it: the
@@ -33,50 +34,50 @@ struct ProcessingSetup
 class PluginInstance
 {
 public:
-	explicit PluginInstance (std::shared_ptr<PluginModule> module);
-	~PluginInstance ();
+    explicit PluginInstance(std::shared_ptr<PluginModule> module);
+    ~PluginInstance();
 
-	PluginInstance (const PluginInstance&) = delete;
-	PluginInstance& operator= (const PluginInstance&) = delete;
+    PluginInstance(const PluginInstance&) = delete;
+    PluginInstance& operator=(const PluginInstance&) = delete;
 
-	Steinberg::Vst::IComponent* component () const { return componentPtr; }
-	Steinberg::Vst::IAudioProcessor* processor () const { return processorPtr; }
-	// Null for a plug-in without an edit controller.
-	Steinberg::Vst::IEditController* controller () const { return controllerPtr; }
-	const ClassEntry& audioClass () const { return classEntry; }
-	const PluginModule& module () const { return *modulePtr; }
+    Steinberg::Vst::IComponent* component() const { return componentPtr; }
+    Steinberg::Vst::IAudioProcessor* processor() const { return processorPtr; }
+    // Null for a plug-in without an edit controller.
+    Steinberg::Vst::IEditController* controller() const { return controllerPtr; }
+    const ClassEntry& audioClass() const { return classEntry; }
+    const PluginModule& module() const { return *modulePtr; }
 
-	// Bus arrangements (mono or stereo in and out), set-up, activation and
-	// setProcessing (true); stopProcessing, or the destructor, undoes them.
-	void startProcessing (const ProcessingSetup& setup);
-	void stopProcessing ();
-	bool isProcessing () const { return processing; }
+    // Bus arrangements (mono or stereo in and out), set-up, activation and
+    // setProcessing (true); stopProcessing, or the destructor, undoes them.
+    void startProcessing(const ProcessingSetup& setup);
+    void stopProcessing();
+    bool isProcessing() const { return processing; }
 
-	// Both states, for a .vstpreset.
-	PresetContents saveState () const;
-	// Refuses a preset of another class; hands the component state to the
-	// component, then the component state and the controller state to the
-	// controller, as a host loading a preset does.
-	void loadState (const PresetContents& preset, const std::string& name);
+    // Both states, for a .vstpreset.
+    PresetContents saveState() const;
+    // Refuses a preset of another class; hands the component state to the
+    // component, then the component state and the controller state to the
+    // controller, as a host loading a preset does.
+    void loadState(const PresetContents& preset, const std::string& name);
 
 private:
-	void create ();
-	void connectAndSync ();
-	void teardown ();
+    void create();
+    void connectAndSync();
+    void teardown();
 
-	std::shared_ptr<PluginModule> modulePtr;
-	ClassEntry classEntry;
-	Steinberg::IPtr<Steinberg::Vst::Hosting::HostApplication> hostApplication;
-	Steinberg::IPtr<Steinberg::Vst::Hosting::ComponentHandlerRecorder> componentHandler;
-	Steinberg::IPtr<Steinberg::Vst::IComponent> componentPtr;
-	Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> processorPtr;
-	Steinberg::IPtr<Steinberg::Vst::IEditController> controllerPtr;
-	bool componentInitialized {false};
-	bool controllerInitialized {false};
-	bool separateController {false};
-	Steinberg::Vst::Hosting::ComponentConnection connection;
-	bool active {false};
-	bool processing {false};
+    std::shared_ptr<PluginModule> modulePtr;
+    ClassEntry classEntry;
+    Steinberg::IPtr<Steinberg::Vst::Hosting::HostApplication> hostApplication;
+    Steinberg::IPtr<Steinberg::Vst::Hosting::ComponentHandlerRecorder> componentHandler;
+    Steinberg::IPtr<Steinberg::Vst::IComponent> componentPtr;
+    Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> processorPtr;
+    Steinberg::IPtr<Steinberg::Vst::IEditController> controllerPtr;
+    bool componentInitialized{false};
+    bool controllerInitialized{false};
+    bool separateController{false};
+    Steinberg::Vst::Hosting::ComponentConnection connection;
+    bool active{false};
+    bool processing{false};
 };
 
 } // namespace ferrovane::host

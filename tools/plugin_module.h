@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
-namespace ferrovane::host {
+namespace ferrovane::host
+{
 
 // One class entry of a factory, with the details of PClassInfo2 where the
 // factory offers them.
 struct ClassEntry
 {
-	Steinberg::PClassInfo info;
-	std::optional<Steinberg::PClassInfo2> info2;
-	std::string classIdText;
-	std::string category;
-	std::string name;
+    Steinberg::PClassInfo info;
+    std::optional<Steinberg::PClassInfo2> info2;
+    std::string classIdText;
+    std::string category;
+    std::string name;
 };
 
 // A loaded VST 3 bundle: the library opened through its entry points and its
@@ -26,28 +27,28 @@ struct ClassEntry
 class PluginModule
 {
 public:
-	// Throws ToolError when the bundle does not load.
-	explicit PluginModule (const std::string& bundlePath);
-	~PluginModule ();
+    // Throws ToolError when the bundle does not load.
+    explicit PluginModule(const std::string& bundlePath);
+    ~PluginModule();
 
-	PluginModule (const PluginModule&) = delete;
-	PluginModule& operator= (const PluginModule&) = delete;
+    PluginModule(const PluginModule&) = delete;
+    PluginModule& operator=(const PluginModule&) = delete;
 
-	const std::string& bundlePath () const { return bundle; }
-	const std::string& libraryPath () const { return module->getLibraryPath (); }
-	Steinberg::IPluginFactory* factory () const { return module->getFactory (); }
+    const std::string& bundlePath() const { return bundle; }
+    const std::string& libraryPath() const { return module->getLibraryPath(); }
+    Steinberg::IPluginFactory* factory() const { return module->getFactory(); }
 
-	const std::vector<ClassEntry>& classes () const { return classList; }
-	// The first class of category "Audio Module Class"; throws ToolError if none.
-	const ClassEntry& audioModuleClass () const;
+    const std::vector<ClassEntry>& classes() const { return classList; }
+    // The first class of category "Audio Module Class"; throws ToolError if none.
+    const ClassEntry& audioModuleClass() const;
 
 private:
-	std::string bundle;
-	std::unique_ptr<Steinberg::Vst::Hosting::Module> module;
-	std::vector<ClassEntry> classList;
+    std::string bundle;
+    std::unique_ptr<Steinberg::Vst::Hosting::Module> module;
+    std::vector<ClassEntry> classList;
 };
 
 // The 32-hex-digit text form of a class ID.
-std::string classIdText (const Steinberg::TUID id);
+std::string classIdText(const Steinberg::TUID id);
 
 } // namespace ferrovane::host

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <iterator>
 
-namespace ferrovane::host {
-namespace {
+namespace ferrovane::host
+{
+namespace
+{
 
 constexpr char kHeaderId[] = "VST3";
 constexpr char kListId[] = "List";
@@ -25,170 +27,182 @@ constexpr std::size_t kHeaderSize = kListOffsetPosition + 8;
 constexpr std::size_t kListHeaderSize = kIdSize + 4;
 constexpr std::size_t kEntrySize = kIdSize + 8 + 8;
 
-void putId (Bytes& out, const char* id)
+void putId(Bytes& out, const char* id)
 {
-	for (std::size_t i = 0; i < kIdSize; ++i)
-		out.push_back (static_cast<std::uint8_t> (id[i]));
+    for (std::size_t i = 0; i < kIdSize; ++i)
+        out.push_back(static_cast<std::uint8_t>(id[i]));
 }
 
 template <typename Int>
-void putInt (Bytes& out, Int value)
+void putInt(Bytes& out, Int value)
 {
-	auto bits = static_cast<std::uint64_t> (value);
-	for (std::size_t i = 0; i < sizeof (Int); ++i, bits >>= 8)
-		out.push_back (static_cast<std::uint8_t> (bits & 0xFF));
+    auto bits = static_cast<std::uint64_t>(value);
+    for (std::size_t i = 0; i < sizeof(Int); ++i, bits >>= 8)
+        out.push_back(static_cast<std::uint8_t>(bits & 0xFF));
 }
 
 template <typename Int>
-Int getInt (const Bytes& in, std::size_t at)
+Int getInt(const Bytes& in, std::size_t at)
 {
-	std::uint64_t bits = 0;
-	for (std::size_t i = sizeof (Int); i-- > 0;)
-		bits = (bits << 8) | in[at + i];
-	return static_cast<Int> (bits);
+    std::uint64_t bits = 0;
+    for (std::size_t i = sizeof(Int); i-- > 0;)
+        bits = (bits << 8) | in[at + i];
+    return static_cast<Int>(bits);
 }
 
-bool hasId (const Bytes& in, std::size_t at, const char* id)
+bool hasId(const Bytes& in, std::size_t at, const char* id)
 {
-	return std::memcmp (in.data () + at, id, kIdSize) == 0;
+    return std::memcmp(in.data() + at, id, kIdSize) == 0;
 }
 
-bool isClassIdText (const std::string& text)
+bool isClassIdText(const std::string& text)
 {
-	return text.size () == kClassIdSize &&
-	       std::all_of (text.begin (), text.end (), [] (unsigned char c) { return std::isxdigit (c) != 0; });
+    return text.size() == kClassIdSize &&
+           std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
 struct Chunk
 {
-	std::int64_t offset;
-	std::int64_t size;
+    std::int64_t offset;
+    std::int64_t size;
 };
 
 } // namespace
 
-Bytes encodePreset (const PresetContents& contents)
+Bytes encodePreset(const PresetContents& contents)
 {
-	if (!isClassIdText (contents.classId))
-		throw ToolError ("class ID \"" + contents.classId + "\" is not 32 hexadecimal digits");
+    if (!isClassIdText(contents.classId))
+        throw ToolError("class ID \"" + contents.classId + "\" is not 32 hexadecimal digits");
 
-	Bytes out;
-	putId (out, kHeaderId);
-	putInt (out, kFormatVersion);
-	for (char c : contents.classId)
-		out.push_back (static_cast<std::uint8_t> (std::toupper (static_cast<unsigned char> (c))));
-	putInt (out, std::int64_t {0});
+    Bytes out;
+    putId(out, kHeaderId);
+    putInt(out, kFormatVersion);
+    for (char c : contents.classId)
+        out.push_back(static_cast<std::uint8_t>(std::toupper(static_cast<unsigned char>(c))));
+    putInt(out, std::int64_t{0});
 
-	struct Entry
-	{
-		const char* id;
-		std::size_t offset;
-		std::size_t size;
-	};
-	std::vector<Entry> entries;
-	auto addChunk = [&] (const char* id, const Bytes& data) {
-		entries.push_back ({id, out.size (), data.size ()});
-		out.insert (out.end (), data.begin (), data.end ());
-	};
-	addChunk (kComponentChunk, contents.componentState);
-	if (contents.controllerState)
-		addChunk (kControllerChunk, *contents.controllerState);
+    struct Entry
+    {
+        const char* id;
+        std::size_t offset;
+        std::size_t size;
+    };
+    std::vector<Entry> entries;
+    auto addChunk = [&](const char* id, const Bytes& data)
+    {
+        entries.push_back({id, out.size(), data.size()});
+        out.insert(out.end(), data.begin(), data.end());
+    };
+    addChunk(kComponentChunk, contents.componentState);
+    if (contents.controllerState)
+        addChunk(kControllerChunk, *contents.controllerState);
 
-	const std::size_t listOffset = out.size ();
-	putId (out, kListId);
-	putInt (out, static_cast<std::int32_t> (entries.size ()));
-	for (const Entry& entry : entries)
-	{
-		putId (out, entry.id);
-		putInt (out, static_cast<std::int64_t> (entry.offset));
-		putInt (out, static_cast<std::int64_t> (entry.size));
-	}
-	Bytes offsetBytes;
-	putInt (offsetBytes, static_cast<std::int64_t> (listOffset));
-	std::copy (offsetBytes.begin (), offsetBytes.end (), out.begin () + kListOffsetPosition);
-	return out;
+    const std::size_t listOffset = out.size();
+    putId(out, kListId);
+    putInt(out, static_cast<std::int32_t>(entries.size()));
+    for (const Entry& entry : entries)
+    {
+        putId(out, entry.id);
+        putInt(out, static_cast<std::int64_t>(entry.offset));
+        putInt(out, static_cast<std::int64_t>(entry.size));
+    }
+    Bytes offsetBytes;
+    putInt(offsetBytes, static_cast<std::int64_t>(listOffset));
+    std::copy(offsetBytes.begin(), offsetBytes.end(), out.begin() + kListOffsetPosition);
+    return out;
 }
 
-PresetContents decodePreset (const Bytes& file, const std::string& name)
+PresetContents decodePreset(const Bytes& file, const std::string& name)
 {
-	auto refuse = [&] (const std::string& why) { return ToolError (name + " is not a usable preset: " + why); };
-	const auto fileSize = static_cast<std::int64_t> (file.size ());
+    auto refuse = [&](const std::string& why)
+    {
+        return ToolError(name + " is not a usable preset: " + why);
+    };
+    const auto fileSize = static_cast<std::int64_t>(file.size());
 
-	if (file.size () < kHeaderSize)
-		throw refuse ("it is too short for the preset header (" + std::to_string (file.size ()) + " bytes)");
-	if (!hasId (file, 0, kHeaderId))
-		throw refuse ("it does not start with \"VST3\"");
-	if (getInt<std::int32_t> (file, kIdSize) < kFormatVersion)
-		throw refuse ("unknown format version " + std::to_string (getInt<std::int32_t> (file, kIdSize)));
+    if (file.size() < kHeaderSize)
+        throw refuse("it is too short for the preset header (" + std::to_string(file.size()) +
+                     " bytes)");
+    if (!hasId(file, 0, kHeaderId))
+        throw refuse("it does not start with \"VST3\"");
+    if (getInt<std::int32_t>(file, kIdSize) < kFormatVersion)
+        throw refuse("unknown format version " +
+                     std::to_string(getInt<std::int32_t>(file, kIdSize)));
 
-	PresetContents contents;
-	contents.classId.assign (file.begin () + 8, file.begin () + 8 + kClassIdSize);
-	if (!isClassIdText (contents.classId))
-		throw refuse ("the class ID is not 32 hexadecimal digits");
+    PresetContents contents;
+    contents.classId.assign(file.begin() + 8, file.begin() + 8 + kClassIdSize);
+    if (!isClassIdText(contents.classId))
+        throw refuse("the class ID is not 32 hexadecimal digits");
 
-	const auto listOffset = getInt<std::int64_t> (file, kListOffsetPosition);
-	if (listOffset < static_cast<std::int64_t> (kHeaderSize) ||
-	    listOffset > fileSize - static_cast<std::int64_t> (kListHeaderSize))
-		throw refuse ("its chunk list lies outside the file (truncated?)");
-	const auto listAt = static_cast<std::size_t> (listOffset);
-	if (!hasId (file, listAt, kListId))
-		throw refuse ("there is no chunk list where the header points");
-	const auto entryCount = getInt<std::int32_t> (file, listAt + kIdSize);
-	const auto entriesAt = listAt + kListHeaderSize;
-	if (entryCount < 0 || static_cast<std::uint64_t> (entryCount) > (file.size () - entriesAt) / kEntrySize)
-		throw refuse ("its chunk list is cut short (truncated?)");
+    const auto listOffset = getInt<std::int64_t>(file, kListOffsetPosition);
+    if (listOffset < static_cast<std::int64_t>(kHeaderSize) ||
+        listOffset > fileSize - static_cast<std::int64_t>(kListHeaderSize))
+        throw refuse("its chunk list lies outside the file (truncated?)");
+    const auto listAt = static_cast<std::size_t>(listOffset);
+    if (!hasId(file, listAt, kListId))
+        throw refuse("there is no chunk list where the header points");
+    const auto entryCount = getInt<std::int32_t>(file, listAt + kIdSize);
+    const auto entriesAt = listAt + kListHeaderSize;
+    if (entryCount < 0 ||
+        static_cast<std::uint64_t>(entryCount) > (file.size() - entriesAt) / kEntrySize)
+        throw refuse("its chunk list is cut short (truncated?)");
 
-	std::optional<Chunk> component;
-	std::optional<Chunk> controller;
-	for (std::size_t i = 0; i < static_cast<std::size_t> (entryCount); ++i)
-	{
-		const std::size_t at = entriesAt + i * kEntrySize;
-		const Chunk chunk {getInt<std::int64_t> (file, at + kIdSize), getInt<std::int64_t> (file, at + kIdSize + 8)};
-		const std::string id (file.begin () + static_cast<std::ptrdiff_t> (at),
-		                      file.begin () + static_cast<std::ptrdiff_t> (at + kIdSize));
-		if (chunk.offset < 0 || chunk.size < 0 || chunk.offset > fileSize || chunk.size > fileSize - chunk.offset)
-			throw refuse ("chunk \"" + id + "\" lies outside the file (truncated?)");
-		if (id == kComponentChunk && !component)
-			component = chunk;
-		else if (id == kControllerChunk && !controller)
-			controller = chunk;
-	}
-	if (!component)
-		throw refuse ("it holds no component state");
+    std::optional<Chunk> component;
+    std::optional<Chunk> controller;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(entryCount); ++i)
+    {
+        const std::size_t at = entriesAt + i * kEntrySize;
+        const Chunk chunk{getInt<std::int64_t>(file, at + kIdSize),
+                          getInt<std::int64_t>(file, at + kIdSize + 8)};
+        const std::string id(file.begin() + static_cast<std::ptrdiff_t>(at),
+                             file.begin() + static_cast<std::ptrdiff_t>(at + kIdSize));
+        if (chunk.offset < 0 || chunk.size < 0 || chunk.offset > fileSize ||
+            chunk.size > fileSize - chunk.offset)
+            throw refuse("chunk \"" + id + "\" lies outside the file (truncated?)");
+        if (id == kComponentChunk && !component)
+            component = chunk;
+        else if (id == kControllerChunk && !controller)
+            controller = chunk;
+    }
+    if (!component)
+        throw refuse("it holds no component state");
 
-	auto bytesOf = [&] (const Chunk& chunk) {
-		const auto begin = file.begin () + static_cast<std::ptrdiff_t> (chunk.offset);
-		return Bytes (begin, begin + static_cast<std::ptrdiff_t> (chunk.size));
-	};
-	contents.componentState = bytesOf (*component);
-	if (controller)
-		contents.controllerState = bytesOf (*controller);
-	return contents;
+    auto bytesOf = [&](const Chunk& chunk)
+    {
+        const auto begin = file.begin() + static_cast<std::ptrdiff_t>(chunk.offset);
+        return Bytes(begin, begin + static_cast<std::ptrdiff_t>(chunk.size));
+    };
+    contents.componentState = bytesOf(*component);
+    if (controller)
+        contents.controllerState = bytesOf(*controller);
+    return contents;
 }
 
-PresetContents readPresetFile (const std::string& path)
+PresetContents readPresetFile(const std::string& path)
 {
-	std::ifstream in (path, std::ios::binary);
-	if (!in)
-		throw ToolError ("cannot read " + path + ": " + std::strerror (errno));
-	const Bytes file ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char> ());
-	if (in.bad ())
-		throw ToolError ("cannot read " + path);
-	return decodePreset (file, path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ToolError("cannot read " + path + ": " + std::strerror(errno));
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw ToolError("cannot read " + path);
+    return decodePreset(file, path);
 }
 
-void writePresetFile (const std::string& path, const PresetContents& contents)
+void writePresetFile(const std::string& path, const PresetContents& contents)
 {
-	const Bytes file = encodePreset (contents);
-	PendingFile pending (path);
-	{
-		std::ofstream out (pending.path (), std::ios::binary | std::ios::trunc);
-		out.write (reinterpret_cast<const char*> (file.data ()), static_cast<std::streamsize> (file.size ()));
-		out.close ();
-		if (!out)
-			throw ToolError ("cannot write " + path);
-	}
-	pending.commit ();
+    const Bytes file = encodePreset(contents);
+    PendingFile pending(path);
+    {
+        std::ofstream out(pending.path(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.data()),
+                  static_cast<std::streamsize>(file.size()));
+        out.close();
+        if (!out)
+            throw ToolError("cannot write " + path);
+    }
+    pending.commit();
 }
 
 } // namespace ferrovane::host

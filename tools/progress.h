@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <string>
 
-namespace ferrovane::host {
+namespace ferrovane::host
+{
 
 // A one-line progress bar on standard error. It draws only when standard
 // error is a terminal and the work has already taken a moment, so short runs
@@ -12,25 +13,25 @@ namespace ferrovane::host {
 class Progress
 {
 public:
-	Progress (std::string label, std::size_t total);
-	~Progress ();
+    Progress(std::string label, std::size_t total);
+    ~Progress();
 
-	Progress (const Progress&) = delete;
-	Progress& operator= (const Progress&) = delete;
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
 
-	void update (std::size_t done);
-	// Clears the bar's line.
-	void finish ();
+    void update(std::size_t done);
+    // Clears the bar's line.
+    void finish();
 
 private:
-	void draw (std::size_t done);
+    void draw(std::size_t done);
 
-	std::string label;
-	std::size_t total;
-	bool enabled;
-	bool drawn {false};
-	std::chrono::steady_clock::time_point start;
-	std::chrono::steady_clock::time_point lastDraw;
+    std::string label;
+    std::size_t total;
+    bool enabled;
+    bool drawn{false};
+    std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::time_point lastDraw;
 };
 
 } // namespace ferrovane::host

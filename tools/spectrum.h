@@ -3,15 +3,16 @@
 #include <cstddef>
 #include <vector>
 
-namespace ferrovane::host {
+namespace ferrovane::host
+{
 
 // Magnitude spectrum of a block whose length is a power of two, windowed with
 // a 4-term Blackman-Harris window (side lobes near -92 dB) and scaled so that
 // a full-scale sine reads 0 dB at its peak. Returns size/2 + 1 bins in dB,
 // floored at floorDb; bin k lies at k * sampleRate / size.
-std::vector<double> magnitudeSpectrumDb (const std::vector<float>& block, double floorDb);
+std::vector<double> magnitudeSpectrumDb(const std::vector<float>& block, double floorDb);
 
 // In-place radix-2 FFT of interleaved (re, im) pairs; size must be a power of two.
-void fft (std::vector<double>& interleavedComplex);
+void fft(std::vector<double>& interleavedComplex);
 
 } // namespace ferrovane::host

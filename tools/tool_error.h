@@ -3,20 +3,27 @@
 #include <stdexcept>
 #include <string>
 
-namespace ferrovane::host {
+namespace ferrovane::host
+{
 
 // A failure that ends the command: main prints its text and exits non-zero.
 class ToolError : public std::runtime_error
 {
 public:
-	explicit ToolError (const std::string& message) : std::runtime_error (message) {}
+    explicit ToolError(const std::string& message)
+        : std::runtime_error(message)
+    {
+    }
 };
 
 // A command line the tool cannot make sense of: printed with the usage.
 class UsageError : public ToolError
 {
 public:
-	explicit UsageError (const std::string& message) : ToolError (message) {}
+    explicit UsageError(const std::string& message)
+        : ToolError(message)
+    {
+    }
 };
 
 } // namespace ferrovane::host

@@ -31,53 +31,69 @@
 
 #include <atomic>
 
-namespace Steinberg {
+namespace Steinberg
+{
 
-class FObject : public FUnknown {
+class FObject : public FUnknown
+{
 public:
-  FObject() = default;
-  // A copy is a new object: it starts with its own single reference.
-  FObject(const FObject&) : FUnknown() {}
-  FObject& operator=(const FObject&) { return *this; }
-  virtual ~FObject() = default;
+    FObject() = default;
+    // A copy is a new object: it starts with its own single reference.
+    FObject(const FObject&)
+        : FUnknown()
+    {
+    }
+    FObject& operator=(const FObject&) { return *this; }
+    virtual ~FObject() = default;
 
-  tresult PLUGIN_API queryInterface(const TUID _iid, void** obj) override;
-  uint32 PLUGIN_API addRef() override;
-  uint32 PLUGIN_API release() override;
+    tresult PLUGIN_API queryInterface(const TUID _iid, void** obj) override;
+    uint32 PLUGIN_API addRef() override;
+    uint32 PLUGIN_API release() override;
 
-  // The current count; for tests and diagnostics only, it may change at once.
-  uint32 getRefCount() const { return static_cast<uint32>(refCount.load(std::memory_order_relaxed)); }
+    // The current count; for tests and diagnostics only, it may change at once.
+    uint32 getRefCount() const
+    {
+        return static_cast<uint32>(refCount.load(std::memory_order_relaxed));
+    }
 
-  // This object as its one FUnknown, for classes that inherit several.
-  FUnknown* unknownCast() { return this; }
+    // This object as its one FUnknown, for classes that inherit several.
+    FUnknown* unknownCast() { return this; }
 
 private:
-  std::atomic<int32> refCount{1};
+    std::atomic<int32> refCount{1};
 };
 
 } // namespace Steinberg
 
 // Opens a queryInterface override; checks the out-pointer first.
-#define DEFINE_INTERFACES                                                                    \
-  ::Steinberg::tresult PLUGIN_API queryInterface(const ::Steinberg::TUID _iid, void** obj) override { \
-    if (obj == nullptr)                                                                      \
-      return ::Steinberg::kInvalidArgument;
+#define DEFINE_INTERFACES                                                                          \
+    ::Steinberg::tresult PLUGIN_API queryInterface(const ::Steinberg::TUID _iid, void** obj)       \
+        override                                                                                   \
+    {                                                                                              \
+        if (obj == nullptr)                                                                        \
+            return ::Steinberg::kInvalidArgument;
 
 // Answers one interface inside DEFINE_INTERFACES ... END_DEFINE_INTERFACES.
 #define DEF_INTERFACE(InterfaceName) QUERY_INTERFACE(_iid, obj, InterfaceName::iid, InterfaceName)
 
 // Leaves every other IID to the base class, which ends with kNoInterface.
-#define END_DEFINE_INTERFACES(BaseClass)       \
-  return BaseClass::queryInterface(_iid, obj); \
-  }
+#define END_DEFINE_INTERFACES(BaseClass)                                                           \
+    return BaseClass::queryInterface(_iid, obj);                                                   \
+    }
 
 // Forwards addRef and release to the base class that holds the count.
-#define REFCOUNT_METHODS(BaseClass)                                                    \
-  ::Steinberg::uint32 PLUGIN_API addRef() override { return BaseClass::addRef(); }   \
-  ::Steinberg::uint32 PLUGIN_API release() override { return BaseClass::release(); }
+#define REFCOUNT_METHODS(BaseClass)                                                                \
+    ::Steinberg::uint32 PLUGIN_API addRef() override                                               \
+    {                                                                                              \
+        return BaseClass::addRef();                                                                \
+    }                                                                                              \
+    ::Steinberg::uint32 PLUGIN_API release() override                                              \
+    {                                                                                              \
+        return BaseClass::release();                                                               \
+    }
 
-#define FUNKNOWN_METHODS(InterfaceName, BaseClass) \
-  DEFINE_INTERFACES                                \
-  DEF_INTERFACE(InterfaceName)                     \
-  END_DEFINE_INTERFACES(BaseClass)                 \
-  REFCOUNT_METHODS(BaseClass)
+#define FUNKNOWN_METHODS(InterfaceName, BaseClass)                                                 \
+    DEFINE_INTERFACES                                                                              \
+    DEF_INTERFACE(InterfaceName)                                                                   \
+    END_DEFINE_INTERFACES(BaseClass)                                                               \
+    REFCOUNT_METHODS(BaseClass)

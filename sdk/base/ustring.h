@@ -11,7 +11,8 @@
 
 #include <type_traits>
 
-namespace Steinberg {
+namespace Steinberg
+{
 
 // The units of a Vst::String128, terminator included.
 inline constexpr int32 kString128Units = static_cast<int32>(std::extent_v<Vst::String128>);
@@ -42,42 +43,64 @@ bool isSameText(const char16* a, const char16* b, int32 maxUnits = kString128Uni
 bool isSameText(const char16* a, const char8* ascii, int32 maxUnits = kString128Units);
 
 // A view on a caller's UTF-16 buffer of `size` units.
-class UString {
+class UString
+{
 public:
-  UString(char16* buffer, int32 size) : thisBuffer(buffer), thisSize(buffer != nullptr && size > 0 ? size : 0) {}
+    UString(char16* buffer, int32 size)
+        : thisBuffer(buffer)
+        , thisSize(buffer != nullptr && size > 0 ? size : 0)
+    {
+    }
 
-  int32 getSize() const { return thisSize; }
-  operator const char16*() const { return thisBuffer; }
+    int32 getSize() const { return thisSize; }
+    operator const char16*() const { return thisBuffer; }
 
-  int32 getLength() const { return strnlen16(thisBuffer, thisSize); }
+    int32 getLength() const { return strnlen16(thisBuffer, thisSize); }
 
-  UString& assign(const char16* src, int32 srcSize = -1);
-  UString& fromAscii(const char8* src, int32 srcSize = -1);
-  // Writes the text as 8-bit; units beyond ASCII become '?'. False if it had to be cut.
-  bool toAscii(char8* dst, int32 dstSize) const;
-  // "%.*f" with the given number of decimals (clamped to 0..16), cut to fit.
-  bool printFloat(double value, int32 precision = 4);
+    UString& assign(const char16* src, int32 srcSize = -1);
+    UString& fromAscii(const char8* src, int32 srcSize = -1);
+    // Writes the text as 8-bit; units beyond ASCII become '?'. False if it had to be cut.
+    bool toAscii(char8* dst, int32 dstSize) const;
+    // "%.*f" with the given number of decimals (clamped to 0..16), cut to fit.
+    bool printFloat(double value, int32 precision = 4);
 
 private:
-  char16* thisBuffer;
-  int32 thisSize;
+    char16* thisBuffer;
+    int32 thisSize;
 };
 
 // A UString with its own buffer of N units.
 template <int32 N>
-class UStringBuffer : public UString {
+class UStringBuffer : public UString
+{
 public:
-  UStringBuffer() : UString(buffer, N) {}
-  explicit UStringBuffer(const char8* ascii) : UString(buffer, N) { fromAscii(ascii); }
-  explicit UStringBuffer(const char16* text) : UString(buffer, N) { assign(text); }
-  UStringBuffer(const UStringBuffer& other) : UString(buffer, N) { assign(other.buffer); }
-  UStringBuffer& operator=(const UStringBuffer& other) {
-    assign(other.buffer);
-    return *this;
-  }
+    UStringBuffer()
+        : UString(buffer, N)
+    {
+    }
+    explicit UStringBuffer(const char8* ascii)
+        : UString(buffer, N)
+    {
+        fromAscii(ascii);
+    }
+    explicit UStringBuffer(const char16* text)
+        : UString(buffer, N)
+    {
+        assign(text);
+    }
+    UStringBuffer(const UStringBuffer& other)
+        : UString(buffer, N)
+    {
+        assign(other.buffer);
+    }
+    UStringBuffer& operator=(const UStringBuffer& other)
+    {
+        assign(other.buffer);
+        return *this;
+    }
 
 private:
-  char16 buffer[N] = {};
+    char16 buffer[N] = {};
 };
 
 using UString128 = UStringBuffer<kString128Units>;

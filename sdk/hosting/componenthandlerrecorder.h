@@ -7,34 +7,43 @@
 
 #include <vector>
 
-namespace Steinberg::Vst::Hosting {
+namespace Steinberg::Vst::Hosting
+{
 
-struct HandlerCall {
-  enum Kind { kBeginEdit, kPerformEdit, kEndEdit, kRestartComponent };
+struct HandlerCall
+{
+    enum Kind
+    {
+        kBeginEdit,
+        kPerformEdit,
+        kEndEdit,
+        kRestartComponent
+    };
 
-  Kind kind;
-  ParamID id = 0;         // the edits
-  ParamValue value = 0.0; // performEdit
-  int32 flags = 0;        // restartComponent
+    Kind kind;
+    ParamID id = 0;         // the edits
+    ParamValue value = 0.0; // performEdit
+    int32 flags = 0;        // restartComponent
 
-  bool operator==(const HandlerCall&) const = default;
+    bool operator==(const HandlerCall&) const = default;
 };
 
-class ComponentHandlerRecorder : public FObject, public IComponentHandler {
+class ComponentHandlerRecorder : public FObject, public IComponentHandler
+{
 public:
-  tresult PLUGIN_API beginEdit(ParamID id) override;
-  tresult PLUGIN_API performEdit(ParamID id, ParamValue valueNormalized) override;
-  tresult PLUGIN_API endEdit(ParamID id) override;
-  tresult PLUGIN_API restartComponent(int32 flags) override;
+    tresult PLUGIN_API beginEdit(ParamID id) override;
+    tresult PLUGIN_API performEdit(ParamID id, ParamValue valueNormalized) override;
+    tresult PLUGIN_API endEdit(ParamID id) override;
+    tresult PLUGIN_API restartComponent(int32 flags) override;
 
-  // In the order the calls came.
-  const std::vector<HandlerCall>& getCalls() const { return calls; }
-  void clear() { calls.clear(); }
+    // In the order the calls came.
+    const std::vector<HandlerCall>& getCalls() const { return calls; }
+    void clear() { calls.clear(); }
 
-  FUNKNOWN_METHODS(IComponentHandler, FObject)
+    FUNKNOWN_METHODS(IComponentHandler, FObject)
 
 private:
-  std::vector<HandlerCall> calls;
+    std::vector<HandlerCall> calls;
 };
 
 } // namespace Steinberg::Vst::Hosting

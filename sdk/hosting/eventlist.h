@@ -8,25 +8,27 @@
 
 #include <vector>
 
-namespace Steinberg::Vst::Hosting {
+namespace Steinberg::Vst::Hosting
+{
 
-class EventList : public FObject, public IEventList {
+class EventList : public FObject, public IEventList
+{
 public:
-  explicit EventList(int32 maxEvents = 64);
+    explicit EventList(int32 maxEvents = 64);
 
-  int32 PLUGIN_API getEventCount() override { return static_cast<int32>(events.size()); }
-  // kInvalidArgument for an index outside 0..count-1.
-  tresult PLUGIN_API getEvent(int32 index, Event& e) override;
-  // kResultFalse when the list is full.
-  tresult PLUGIN_API addEvent(Event& e) override;
+    int32 PLUGIN_API getEventCount() override { return static_cast<int32>(events.size()); }
+    // kInvalidArgument for an index outside 0..count-1.
+    tresult PLUGIN_API getEvent(int32 index, Event& e) override;
+    // kResultFalse when the list is full.
+    tresult PLUGIN_API addEvent(Event& e) override;
 
-  void clear() { events.clear(); }
+    void clear() { events.clear(); }
 
-  FUNKNOWN_METHODS(IEventList, FObject)
+    FUNKNOWN_METHODS(IEventList, FObject)
 
 private:
-  std::size_t maxEvents;
-  std::vector<Event> events;
+    std::size_t maxEvents;
+    std::vector<Event> events;
 };
 
 } // namespace Steinberg::Vst::Hosting

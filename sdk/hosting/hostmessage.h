@@ -8,30 +8,32 @@
 #include <optional>
 #include <string>
 
-namespace Steinberg::Vst::Hosting {
+namespace Steinberg::Vst::Hosting
+{
 
 class HostAttributeList;
 
-class HostMessage : public FObject, public IMessage {
+class HostMessage : public FObject, public IMessage
+{
 public:
-  HostMessage();
-  ~HostMessage() override;
+    HostMessage();
+    ~HostMessage() override;
 
-  // Null until an ID is set; setMessageID(nullptr) clears it.
-  FIDString PLUGIN_API getMessageID() override;
-  void PLUGIN_API setMessageID(FIDString id) override;
-  // Owned by the message, like every host's: the caller does not release it.
-  IAttributeList* PLUGIN_API getAttributes() override;
+    // Null until an ID is set; setMessageID(nullptr) clears it.
+    FIDString PLUGIN_API getMessageID() override;
+    void PLUGIN_API setMessageID(FIDString id) override;
+    // Owned by the message, like every host's: the caller does not release it.
+    IAttributeList* PLUGIN_API getAttributes() override;
 
-  // Messages alive in this process, for leak checks in tests.
-  static int32 getLiveCount() { return liveCount.load(); }
+    // Messages alive in this process, for leak checks in tests.
+    static int32 getLiveCount() { return liveCount.load(); }
 
-  FUNKNOWN_METHODS(IMessage, FObject)
+    FUNKNOWN_METHODS(IMessage, FObject)
 
 private:
-  std::optional<std::string> messageId;
-  HostAttributeList* attributes;
-  static std::atomic<int32> liveCount;
+    std::optional<std::string> messageId;
+    HostAttributeList* attributes;
+    static std::atomic<int32> liveCount;
 };
 
 } // namespace Steinberg::Vst::Hosting

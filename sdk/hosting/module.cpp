@@ -4,161 +4,203 @@
 #include <sys/stat.h>
 #include <sys/utsname.h>
 
-namespace Steinberg::Vst::Hosting {
+namespace Steinberg::Vst::Hosting
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* kBundleExtension = ".vst3";
 
 using EntryProc = bool (*)(void*);
 
-bool exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
+bool exists(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0;
 }
 
-bool isDirectory(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+bool isDirectory(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool isRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool isRegularFile(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string withoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/')
-    path.pop_back();
-  return path;
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
 }
 
 // The bundle folder's own name.
-std::string folderName(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string folderName(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::string architectureFolder() {
-  struct utsname names {};
-  if (::uname(&names) != 0)
-    return "x86_64-linux";
-  return std::string(names.machine) + "-linux";
+std::string architectureFolder()
+{
+    struct utsname names
+    {
+    };
+    if (::uname(&names) != 0)
+        return "x86_64-linux";
+    return std::string(names.machine) + "-linux";
 }
 
-std::string lastDlError() {
-  const char* text = ::dlerror();
-  return text != nullptr ? text : "unknown error";
+std::string lastDlError()
+{
+    const char* text = ::dlerror();
+    return text != nullptr ? text : "unknown error";
 }
 
 // Looks up an exported function; clears any earlier dlerror first, so that a
 // missing symbol is told apart from a symbol whose value is null.
-void* findExport(void* handle, const char* name) {
-  ::dlerror();
-  return ::dlsym(handle, name);
+void* findExport(void* handle, const char* name)
+{
+    ::dlerror();
+    return ::dlsym(handle, name);
 }
 
 } // namespace
 
-std::string bundleLibraryPath(const std::string& bundlePath) {
-  std::string bundle = withoutTrailingSlashes(bundlePath);
-  std::string name = folderName(bundle);
-  if (endsWith(name, kBundleExtension))
-    name.resize(name.size() - std::string(kBundleExtension).size());
-  return bundle + "/Contents/" + architectureFolder() + "/" + name + ".so";
+std::string bundleLibraryPath(const std::string& bundlePath)
+{
+    std::string bundle = withoutTrailingSlashes(bundlePath);
+    std::string name = folderName(bundle);
+    if (endsWith(name, kBundleExtension))
+        name.resize(name.size() - std::string(kBundleExtension).size());
+    return bundle + "/Contents/" + architectureFolder() + "/" + name + ".so";
 }
 
-std::unique_ptr<Module> Module::load(const std::string& bundlePath, std::string& error) {
-  std::string bundle = withoutTrailingSlashes(bundlePath);
-  if (!exists(bundle)) {
-    error = "bundle not found: " + bundle;
-    return nullptr;
-  }
-  if (!isDirectory(bundle)) {
-    error = "not a bundle (a bundle is a folder): " + bundle;
-    return nullptr;
-  }
-  if (!endsWith(folderName(bundle), kBundleExtension)) {
-    error = "not a VST 3 bundle (the folder name does not end in .vst3): " + bundle;
-    return nullptr;
-  }
-  std::string library = bundleLibraryPath(bundle);
-  if (!isRegularFile(library)) {
-    error = "bundle has no library for this architecture: " + library + " is missing";
-    return nullptr;
-  }
+std::unique_ptr<Module> Module::load(const std::string& bundlePath, std::string& error)
+{
+    std::string bundle = withoutTrailingSlashes(bundlePath);
+    if (!exists(bundle))
+    {
+        error = "bundle not found: " + bundle;
+        return nullptr;
+    }
+    if (!isDirectory(bundle))
+    {
+        error = "not a bundle (a bundle is a folder): " + bundle;
+        return nullptr;
+    }
+    if (!endsWith(folderName(bundle), kBundleExtension))
+    {
+        error = "not a VST 3 bundle (the folder name does not end in .vst3): " + bundle;
+        return nullptr;
+    }
+    std::string library = bundleLibraryPath(bundle);
+    if (!isRegularFile(library))
+    {
+        error = "bundle has no library for this architecture: " + library + " is missing";
+        return nullptr;
+    }
 
-  void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    error = "cannot load " + library + ": " + lastDlError();
-    return nullptr;
-  }
-  auto fail = [&](std::string why) {
-    error = std::move(why);
-    ::dlclose(handle);
-    return nullptr;
-  };
+    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+    {
+        error = "cannot load " + library + ": " + lastDlError();
+        return nullptr;
+    }
+    auto fail = [&](std::string why)
+    {
+        error = std::move(why);
+        ::dlclose(handle);
+        return nullptr;
+    };
 
-  auto entry = reinterpret_cast<EntryProc>(findExport(handle, "ModuleEntry"));
-  if (entry == nullptr)
-    return fail(library + " does not export ModuleEntry");
-  auto exit = reinterpret_cast<ExitProc>(findExport(handle, "ModuleExit"));
-  if (exit == nullptr)
-    return fail(library + " does not export ModuleExit");
-  auto getFactory = reinterpret_cast<GetFactoryProc>(findExport(handle, "GetPluginFactory"));
-  if (getFactory == nullptr)
-    return fail(library + " does not export GetPluginFactory");
+    auto entry = reinterpret_cast<EntryProc>(findExport(handle, "ModuleEntry"));
+    if (entry == nullptr)
+        return fail(library + " does not export ModuleEntry");
+    auto exit = reinterpret_cast<ExitProc>(findExport(handle, "ModuleExit"));
+    if (exit == nullptr)
+        return fail(library + " does not export ModuleExit");
+    auto getFactory = reinterpret_cast<GetFactoryProc>(findExport(handle, "GetPluginFactory"));
+    if (getFactory == nullptr)
+        return fail(library + " does not export GetPluginFactory");
 
-  if (!entry(handle))
-    return fail("ModuleEntry of " + library + " returned false");
-  IPluginFactory* factory = getFactory();
-  if (factory == nullptr) {
-    exit();
-    return fail("GetPluginFactory of " + library + " returned no factory");
-  }
-  return std::unique_ptr<Module>(new Module(std::move(library), handle, getFactory, exit, factory));
+    if (!entry(handle))
+        return fail("ModuleEntry of " + library + " returned false");
+    IPluginFactory* factory = getFactory();
+    if (factory == nullptr)
+    {
+        exit();
+        return fail("GetPluginFactory of " + library + " returned no factory");
+    }
+    return std::unique_ptr<Module>(
+        new Module(std::move(library), handle, getFactory, exit, factory));
 }
 
-Module::Module(std::string libraryPath, void* handle, GetFactoryProc getFactoryProc, ExitProc exitProc,
-               IPluginFactory* factory)
-    : libraryPath(std::move(libraryPath)), handle(handle), getFactoryProc(getFactoryProc), exitProc(exitProc),
-      factory(factory) {}
-
-Module::~Module() {
-  std::string ignored;
-  unload(ignored);
+Module::Module(std::string libraryPath, void* handle, GetFactoryProc getFactoryProc,
+               ExitProc exitProc, IPluginFactory* factory)
+    : libraryPath(std::move(libraryPath))
+    , handle(handle)
+    , getFactoryProc(getFactoryProc)
+    , exitProc(exitProc)
+    , factory(factory)
+{
 }
 
-void Module::releaseFactory() {
-  if (factory != nullptr) {
-    factory->release();
-    factory = nullptr;
-  }
+Module::~Module()
+{
+    std::string ignored;
+    unload(ignored);
 }
 
-IPluginFactory* Module::callGetPluginFactory() const {
-  return handle != nullptr ? getFactoryProc() : nullptr;
+void Module::releaseFactory()
+{
+    if (factory != nullptr)
+    {
+        factory->release();
+        factory = nullptr;
+    }
 }
 
-bool Module::unload(std::string& error) {
-  if (handle == nullptr)
-    return true;
-  releaseFactory();
-  bool ok = true;
-  if (!exitProc()) {
-    error = "ModuleExit of " + libraryPath + " returned false";
-    ok = false;
-  }
-  if (::dlclose(handle) != 0) {
-    error = "cannot unload " + libraryPath + ": " + lastDlError();
-    ok = false;
-  }
-  handle = nullptr;
-  return ok;
+IPluginFactory* Module::callGetPluginFactory() const
+{
+    return handle != nullptr ? getFactoryProc() : nullptr;
+}
+
+bool Module::unload(std::string& error)
+{
+    if (handle == nullptr)
+        return true;
+    releaseFactory();
+    bool ok = true;
+    if (!exitProc())
+    {
+        error = "ModuleExit of " + libraryPath + " returned false";
+        ok = false;
+    }
+    if (::dlclose(handle) != 0)
+    {
+        error = "cannot unload " + libraryPath + ": " + lastDlError();
+        ok = false;
+    }
+    handle = nullptr;
+    return ok;
 }
 
 } // namespace Steinberg::Vst::Hosting

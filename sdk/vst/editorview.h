@@ -6,28 +6,31 @@
 #include "base/smartpointer.h"
 #include "vst/pluginview.h"
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
 class EditController;
 
-class EditorView : public CPluginView {
+class EditorView : public CPluginView
+{
 public:
-  explicit EditorView(EditController* controller, const ViewRect* size = nullptr);
-  // A view released while still attached is reported as removed first, so
-  // that the controller keeps no pointer to it. At that point only the
-  // EditorView part of the object is left.
-  ~EditorView() override;
+    explicit EditorView(EditController* controller, const ViewRect* size = nullptr);
+    // A view released while still attached is reported as removed first, so
+    // that the controller keeps no pointer to it. At that point only the
+    // EditorView part of the object is left.
+    ~EditorView() override;
 
-  EditController* getController() const { return controller.get(); }
+    EditController* getController() const { return controller.get(); }
 
-  // After a successful attach: controller->editorAttached(this).
-  tresult PLUGIN_API attached(void* parent, FIDString type) override;
-  // Before the view forgets its parent: controller->editorRemoved(this).
-  tresult PLUGIN_API removed() override;
+    // After a successful attach: controller->editorAttached(this).
+    tresult PLUGIN_API attached(void* parent, FIDString type) override;
+    // Before the view forgets its parent: controller->editorRemoved(this).
+    tresult PLUGIN_API removed() override;
 
 protected:
-  IPtr<EditController> controller;
+    IPtr<EditController> controller;
 };
 
 } // namespace Vst

@@ -5,14 +5,16 @@
 
 #include "pluginterfaces/base/ibstream.h"
 
-namespace Steinberg::Vst {
+namespace Steinberg::Vst
+{
 
-struct ComponentState {
-  float drive = 0.0f;
-  float driveGain = 0.0f;
-  int32 bypass = 0;
-  int32 hq = 0;
-  int32 bw = 0;
+struct ComponentState
+{
+    float drive = 0.0f;
+    float driveGain = 0.0f;
+    int32 bypass = 0;
+    int32 hq = 0;
+    int32 bw = 0;
 };
 
 // Writes the five values, one 4-byte write each. A refused write does not

@@ -8,26 +8,28 @@
 #include <memory>
 #include <span>
 
-namespace Steinberg::Vst {
+namespace Steinberg::Vst
+{
 
-class OversampleBuffer {
+class OversampleBuffer
+{
 public:
-  OversampleBuffer() = default;
-  OversampleBuffer(const OversampleBuffer&) = delete;
-  OversampleBuffer& operator=(const OversampleBuffer&) = delete;
+    OversampleBuffer() = default;
+    OversampleBuffer(const OversampleBuffer&) = delete;
+    OversampleBuffer& operator=(const OversampleBuffer&) = delete;
 
-  // Room for blocks of blockLength samples. False, keeping the previous room,
-  // for a length of 0 or less or one whose memory cannot be had.
-  bool resize(int32 blockLength) noexcept;
+    // Room for blocks of blockLength samples. False, keeping the previous room,
+    // for a length of 0 or less or one whose memory cannot be had.
+    bool resize(int32 blockLength) noexcept;
 
-  // The block length there is room for; 0 before the first resize succeeds.
-  int32 getBlockLength() const { return blockLength; }
-  std::span<double> samples() const { return {data.get(), size}; }
+    // The block length there is room for; 0 before the first resize succeeds.
+    int32 getBlockLength() const { return blockLength; }
+    std::span<double> samples() const { return {data.get(), size}; }
 
 private:
-  std::unique_ptr<double[]> data;
-  std::size_t size = 0;
-  int32 blockLength = 0;
+    std::unique_ptr<double[]> data;
+    std::size_t size = 0;
+    int32 blockLength = 0;
 };
 
 } // namespace Steinberg::Vst

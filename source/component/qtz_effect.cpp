@@ -10,170 +10,189 @@
 #include <cstring>
 #include <new>
 
-namespace Steinberg::Vst {
+namespace Steinberg::Vst
+{
 
 QTZ_Effect::QTZ_Effect()
 {
-  setControllerClass(QTZ_ControllerUID);
-  oversampleBuffer.resize(processSetup.maxSamplesPerBlock);
+    setControllerClass(QTZ_ControllerUID);
+    oversampleBuffer.resize(processSetup.maxSamplesPerBlock);
 }
 
 FUnknown* QTZ_Effect::createInstance(void*)
 {
-  auto* effect = new (std::nothrow) QTZ_Effect;
-  if (effect == nullptr)
-    return nullptr;
-  if (effect->oversampleBuffer.getBlockLength() == 0) {
-    effect->release();
-    return nullptr;
-  }
-  return static_cast<IAudioProcessor*>(effect);
+    auto* effect = new (std::nothrow) QTZ_Effect;
+    if (effect == nullptr)
+        return nullptr;
+    if (effect->oversampleBuffer.getBlockLength() == 0)
+    {
+        effect->release();
+        return nullptr;
+    }
+    return static_cast<IAudioProcessor*>(effect);
 }
 
 tresult QTZ_Effect::receiveText(const char8* text)
 {
-  if (text == nullptr)
-    return kInvalidArgument;
-  std::fprintf(stderr, "[QTZ_Effect] received: %s\n", text);
-  return kResultOk;
+    if (text == nullptr)
+        return kInvalidArgument;
+    std::fprintf(stderr, "[QTZ_Effect] received: %s\n", text);
+    return kResultOk;
 }
 
 tresult PLUGIN_API QTZ_Effect::initialize(FUnknown* context)
 {
-  // The base only notices a second initialize when a context was given.
-  if (eventInputs.size() != 0)
-    return kResultFalse;
-  const tresult result = AudioEffect::initialize(context);
-  if (result != kResultOk)
-    return result;
-  if (addAudioInput(u"Stereo In", SpeakerArr::kStereo) == nullptr ||
-      addAudioOutput(u"Stereo Out", SpeakerArr::kStereo) == nullptr || addEventInput(u"Midi In", 1) == nullptr) {
-    // The host releases a component whose initialize failed without calling
-    // terminate, so undo it here.
-    AudioEffect::terminate();
-    return kOutOfMemory;
-  }
-  return kResultOk;
+    // The base only notices a second initialize when a context was given.
+    if (eventInputs.size() != 0)
+        return kResultFalse;
+    const tresult result = AudioEffect::initialize(context);
+    if (result != kResultOk)
+        return result;
+    if (addAudioInput(u"Stereo In", SpeakerArr::kStereo) == nullptr ||
+        addAudioOutput(u"Stereo Out", SpeakerArr::kStereo) == nullptr ||
+        addEventInput(u"Midi In", 1) == nullptr)
+    {
+        // The host releases a component whose initialize failed without calling
+        // terminate, so undo it here.
+        AudioEffect::terminate();
+        return kOutOfMemory;
+    }
+    return kResultOk;
 }
 
 tresult PLUGIN_API QTZ_Effect::setActive(TBool state)
 {
-  sendTextMessage(state ? "QTZ_Effect::setActive (true)" : "QTZ_Effect::setActive (false)");
-  AudioEffect::setActive(state);
-  return kResultOk;
+    sendTextMessage(state ? "QTZ_Effect::setActive (true)" : "QTZ_Effect::setActive (false)");
+    AudioEffect::setActive(state);
+    return kResultOk;
 }
 
 tresult PLUGIN_API QTZ_Effect::getState(IBStream* state)
 {
-  if (state == nullptr)
-    return kInvalidArgument;
-  ComponentState saved;
-  saved.drive = static_cast<float>(drive.load());
-  saved.driveGain = static_cast<float>(driveGain.load());
-  saved.bypass = bypass.load() ? 1 : 0;
-  saved.hq = hq.load() ? 1 : 0;
-  saved.bw = bw.load() ? 1 : 0;
-  return writeComponentState(*state, saved);
+    if (state == nullptr)
+        return kInvalidArgument;
+    ComponentState saved;
+    saved.drive = static_cast<float>(drive.load());
+    saved.driveGain = static_cast<float>(driveGain.load());
+    saved.bypass = bypass.load() ? 1 : 0;
+    saved.hq = hq.load() ? 1 : 0;
+    saved.bw = bw.load() ? 1 : 0;
+    return writeComponentState(*state, saved);
 }
 
 tresult PLUGIN_API QTZ_Effect::setState(IBStream* state)
 {
-  if (state == nullptr)
-    return kInvalidArgument;
-  ComponentState restored;
-  if (readComponentState(*state, restored) != kResultOk)
-    return kResultFalse;
-  drive = static_cast<double>(restored.drive);
-  driveGain = static_cast<double>(restored.driveGain);
-  bypass = restored.bypass > 0;
-  hq = restored.hq > 0;
-  bw = restored.bw > 0;
-  return kResultOk;
+    if (state == nullptr)
+        return kInvalidArgument;
+    ComponentState restored;
+    if (readComponentState(*state, restored) != kResultOk)
+        return kResultFalse;
+    drive = static_cast<double>(restored.drive);
+    driveGain = static_cast<double>(restored.driveGain);
+    bypass = restored.bypass > 0;
+    hq = restored.hq > 0;
+    bw = restored.bw > 0;
+    return kResultOk;
 }
 
 bool QTZ_Effect::rebuildAudioBuses(bool mono)
 {
-  removeAudioBusses();
-  if (mono)
-    return addAudioInput(u"Mono In", SpeakerArr::kMono) != nullptr &&
-           addAudioOutput(u"Mono Out", SpeakerArr::kMono) != nullptr;
-  return addAudioInput(u"Stereo In", SpeakerArr::kStereo) != nullptr &&
-         addAudioOutput(u"Stereo Out", SpeakerArr::kStereo) != nullptr;
+    removeAudioBusses();
+    if (mono)
+        return addAudioInput(u"Mono In", SpeakerArr::kMono) != nullptr &&
+               addAudioOutput(u"Mono Out", SpeakerArr::kMono) != nullptr;
+    return addAudioInput(u"Stereo In", SpeakerArr::kStereo) != nullptr &&
+           addAudioOutput(u"Stereo Out", SpeakerArr::kStereo) != nullptr;
 }
 
 tresult PLUGIN_API QTZ_Effect::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                                   SpeakerArrangement* outputs, int32 numOuts)
 {
-  if (numIns != 1 || numOuts != 1 || inputs == nullptr || outputs == nullptr)
-    return kResultFalse;
-  const auto* current = dynamic_cast<const AudioBus*>(audioInputs.at(0));
-  if (current == nullptr)
-    return kResultFalse;
+    if (numIns != 1 || numOuts != 1 || inputs == nullptr || outputs == nullptr)
+        return kResultFalse;
+    const auto* current = dynamic_cast<const AudioBus*>(audioInputs.at(0));
+    if (current == nullptr)
+        return kResultFalse;
 
-  if (inputs[0] == SpeakerArr::kMono && outputs[0] == SpeakerArr::kMono) {
-    if (current->getArrangement() == SpeakerArr::kMono)
-      return kResultOk;
-    return rebuildAudioBuses(true) ? kResultOk : kResultFalse;
-  }
-  if (current->getArrangement() != SpeakerArr::kStereo && !rebuildAudioBuses(false))
-    return kResultFalse;
-  return inputs[0] == SpeakerArr::kStereo && outputs[0] == SpeakerArr::kStereo ? kResultOk : kResultFalse;
+    if (inputs[0] == SpeakerArr::kMono && outputs[0] == SpeakerArr::kMono)
+    {
+        if (current->getArrangement() == SpeakerArr::kMono)
+            return kResultOk;
+        return rebuildAudioBuses(true) ? kResultOk : kResultFalse;
+    }
+    if (current->getArrangement() != SpeakerArr::kStereo && !rebuildAudioBuses(false))
+        return kResultFalse;
+    return inputs[0] == SpeakerArr::kStereo && outputs[0] == SpeakerArr::kStereo ? kResultOk
+                                                                                 : kResultFalse;
 }
 
 tresult PLUGIN_API QTZ_Effect::setupProcessing(ProcessSetup& setup)
 {
-  if (!oversampleBuffer.resize(setup.maxSamplesPerBlock))
-    return kResultFalse;
-  return AudioEffect::setupProcessing(setup);
+    if (!oversampleBuffer.resize(setup.maxSamplesPerBlock))
+        return kResultFalse;
+    return AudioEffect::setupProcessing(setup);
 }
 
 tresult PLUGIN_API QTZ_Effect::process(ProcessData& data)
 {
-  ferrovane::readParameterChanges(data, drive, driveGain, bypass, hq, bw);
-  if (data.numInputs <= 0 || data.numOutputs <= 0 || data.inputs == nullptr || data.outputs == nullptr)
-    return kResultOk;
+    ferrovane::readParameterChanges(data, drive, driveGain, bypass, hq, bw);
+    if (data.numInputs <= 0 || data.numOutputs <= 0 || data.inputs == nullptr ||
+        data.outputs == nullptr)
+        return kResultOk;
 
-  const AudioBusBuffers& in = data.inputs[0];
-  AudioBusBuffers& out = data.outputs[0];
-  const int32 n = std::max(data.numSamples, 0);
-  const int32 inChannels = in.channelBuffers32 != nullptr ? std::max(in.numChannels, 0) : 0;
-  const int32 outChannels = out.channelBuffers32 != nullptr ? std::max(out.numChannels, 0) : 0;
-  const int32 processed = std::min({inChannels, outChannels, kFilterChannels});
-  const auto inputOf = [&](int32 c) -> const float* { return c < processed ? in.channelBuffers32[c] : nullptr; };
-  const auto silence = [n](float* output) { std::fill(output, output + n, 0.0f); };
+    const AudioBusBuffers& in = data.inputs[0];
+    AudioBusBuffers& out = data.outputs[0];
+    const int32 n = std::max(data.numSamples, 0);
+    const int32 inChannels = in.channelBuffers32 != nullptr ? std::max(in.numChannels, 0) : 0;
+    const int32 outChannels = out.channelBuffers32 != nullptr ? std::max(out.numChannels, 0) : 0;
+    const int32 processed = std::min({inChannels, outChannels, kFilterChannels});
+    const auto inputOf = [&](int32 c) -> const float*
+    {
+        return c < processed ? in.channelBuffers32[c] : nullptr;
+    };
+    const auto silence = [n](float* output)
+    {
+        std::fill(output, output + n, 0.0f);
+    };
 
-  if (in.silenceFlags != 0) {
-    out.silenceFlags = in.silenceFlags;
-    for (int32 c = 0; c < outChannels; ++c) {
-      float* output = out.channelBuffers32[c];
-      if (output != nullptr && output != inputOf(c))
-        silence(output);
+    if (in.silenceFlags != 0)
+    {
+        out.silenceFlags = in.silenceFlags;
+        for (int32 c = 0; c < outChannels; ++c)
+        {
+            float* output = out.channelBuffers32[c];
+            if (output != nullptr && output != inputOf(c))
+                silence(output);
+        }
+        return kResultOk;
+    }
+    out.silenceFlags = 0;
+
+    const bool bypassed = bypass.load();
+    const bool hqOn = hq.load();
+    const bool bwOn = bw.load();
+    const double gain = driveGain.load();
+    for (int32 c = 0; c < outChannels; ++c)
+    {
+        float* output = out.channelBuffers32[c];
+        const float* input = inputOf(c);
+        if (output == nullptr)
+            continue;
+        if (input == nullptr)
+            silence(output);
+        else if (bypassed)
+        {
+            if (output != input)
+                std::memmove(output, input, static_cast<std::size_t>(n) * sizeof(float));
+        }
+        else
+        {
+            ChannelFilters& filters = channelFilters[c];
+            ferrovane::processChannelRoute(hqOn, bwOn, input, output, n, gain, filters.upFilter,
+                                           filters.downFilter, oversampleBuffer.samples());
+        }
     }
     return kResultOk;
-  }
-  out.silenceFlags = 0;
-
-  const bool bypassed = bypass.load();
-  const bool hqOn = hq.load();
-  const bool bwOn = bw.load();
-  const double gain = driveGain.load();
-  for (int32 c = 0; c < outChannels; ++c) {
-    float* output = out.channelBuffers32[c];
-    const float* input = inputOf(c);
-    if (output == nullptr)
-      continue;
-    if (input == nullptr)
-      silence(output);
-    else if (bypassed) {
-      if (output != input)
-        std::memmove(output, input, static_cast<std::size_t>(n) * sizeof(float));
-    } else {
-      ChannelFilters& filters = channelFilters[c];
-      ferrovane::processChannelRoute(hqOn, bwOn, input, output, n, gain, filters.upFilter, filters.downFilter,
-                                     oversampleBuffer.samples());
-    }
-  }
-  return kResultOk;
 }
 
 } // namespace Steinberg::Vst

@@ -9,66 +9,70 @@
 
 #include <atomic>
 
-namespace Steinberg::Vst {
+namespace Steinberg::Vst
+{
 
-class QTZ_Effect : public AudioEffect {
+class QTZ_Effect : public AudioEffect
+{
 public:
-  // Channels there are filters for.
-  static constexpr int32 kFilterChannels = 2;
+    // Channels there are filters for.
+    static constexpr int32 kFilterChannels = 2;
 
-  QTZ_Effect();
+    QTZ_Effect();
 
-  // The factory's create function: a new component with one reference, or
-  // null when it or its work buffer cannot be allocated.
-  static FUnknown* createInstance(void* context);
+    // The factory's create function: a new component with one reference, or
+    // null when it or its work buffer cannot be allocated.
+    static FUnknown* createInstance(void* context);
 
-  // Writes "[QTZ_Effect] received: " and the text, unchanged, as one line to
-  // standard error.
-  tresult receiveText(const char8* text) override;
+    // Writes "[QTZ_Effect] received: " and the text, unchanged, as one line to
+    // standard error.
+    tresult receiveText(const char8* text) override;
 
-  // Declares "Stereo In", "Stereo Out" and "Midi In".
-  tresult PLUGIN_API initialize(FUnknown* context) override;
-  // Tells the peer "QTZ_Effect::setActive (true)" or "(false)"; nothing else
-  // changes.
-  tresult PLUGIN_API setActive(TBool state) override;
-  tresult PLUGIN_API setState(IBStream* state) override;
-  tresult PLUGIN_API getState(IBStream* state) override;
+    // Declares "Stereo In", "Stereo Out" and "Midi In".
+    tresult PLUGIN_API initialize(FUnknown* context) override;
+    // Tells the peer "QTZ_Effect::setActive (true)" or "(false)"; nothing else
+    // changes.
+    tresult PLUGIN_API setActive(TBool state) override;
+    tresult PLUGIN_API setState(IBStream* state) override;
+    tresult PLUGIN_API getState(IBStream* state) override;
 
-  // One input and one output bus, both mono or both stereo. Anything else is
-  // refused with kResultFalse and leaves stereo buses.
-  tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns, SpeakerArrangement* outputs,
-                                        int32 numOuts) override;
-  // Sizes the work buffer for the new block length, then lets the base judge
-  // the sample size. A length of 0 or less, or one too large to allocate, is
-  // refused with kResultFalse and changes nothing.
-  tresult PLUGIN_API setupProcessing(ProcessSetup& setup) override;
-  // Applies the block's parameter changes, then takes one of the routes:
-  // no buses, silence, bypass, or the kernel route that HQ and BW choose.
-  // Channels that either bus lacks, or that there are no filters for, are
-  // left silent. Never allocates, locks or waits.
-  tresult PLUGIN_API process(ProcessData& data) override;
+    // One input and one output bus, both mono or both stereo. Anything else is
+    // refused with kResultFalse and leaves stereo buses.
+    tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                          SpeakerArrangement* outputs, int32 numOuts) override;
+    // Sizes the work buffer for the new block length, then lets the base judge
+    // the sample size. A length of 0 or less, or one too large to allocate, is
+    // refused with kResultFalse and changes nothing.
+    tresult PLUGIN_API setupProcessing(ProcessSetup& setup) override;
+    // Applies the block's parameter changes, then takes one of the routes:
+    // no buses, silence, bypass, or the kernel route that HQ and BW choose.
+    // Channels that either bus lacks, or that there are no filters for, are
+    // left silent. Never allocates, locks or waits.
+    tresult PLUGIN_API process(ProcessData& data) override;
 
 private:
-  // Both audio lists emptied and one input and one output added again; the
-  // event input stays. False when a bus could not be allocated.
-  bool rebuildAudioBuses(bool mono);
+    // Both audio lists emptied and one input and one output added again; the
+    // event input stays. False when a bus could not be allocated.
+    bool rebuildAudioBuses(bool mono);
 
-  struct ChannelFilters {
-    ferrovane::OversamplingFilter upFilter;
-    ferrovane::OversamplingFilter downFilter;
-  };
+    struct ChannelFilters
+    {
+        ferrovane::OversamplingFilter upFilter;
+        ferrovane::OversamplingFilter downFilter;
+    };
 
-  // Written by process from parameter changes and by setState, which may
-  // come from another thread while blocks are processed.
-  std::atomic<double> drive{0.5};
-  std::atomic<double> driveGain{1.0};
-  OversampleBuffer oversampleBuffer;
-  std::atomic<bool> bypass{false};
-  std::atomic<bool> hq{false};
-  std::atomic<bool> bw{false};
-  ChannelFilters channelFilters[kFilterChannels];
+    // Written by process from parameter changes and by setState, which may
+    // come from another thread while blocks are processed.
+    std::atomic<double> drive{0.5};
+    std::atomic<double> driveGain{1.0};
+    OversampleBuffer oversampleBuffer;
+    std::atomic<bool> bypass{false};
+    std::atomic<bool> hq{false};
+    std::atomic<bool> bw{false};
+    ChannelFilters channelFilters[kFilterChannels];
 
-  static_assert(std::atomic<double>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+    static_assert(std::atomic<double>::is_always_lock_free &&
+                  std::atomic<bool>::is_always_lock_free);
 };
 
 } // namespace Steinberg::Vst

@@ -3,23 +3,30 @@
 #include "base/ustring.h"
 #include "controller/switchtext.h"
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
-BWParameter::BWParameter(int32 flags, int32 id) {
-  info.id = static_cast<ParamID>(id);
-  info.flags = flags;
-  widenAscii(info.title, kString128Units, "BW");
-  info.stepCount = 1;
-  info.defaultNormalizedValue = 0.0;
-  info.unitId = kRootUnitId;
-  setNormalized(info.defaultNormalizedValue);
+BWParameter::BWParameter(int32 flags, int32 id)
+{
+    info.id = static_cast<ParamID>(id);
+    info.flags = flags;
+    widenAscii(info.title, kString128Units, "BW");
+    info.stepCount = 1;
+    info.defaultNormalizedValue = 0.0;
+    info.unitId = kRootUnitId;
+    setNormalized(info.defaultNormalizedValue);
 }
 
-void BWParameter::toString(ParamValue normValue, String128 string) const { switchToString(normValue, string); }
+void BWParameter::toString(ParamValue normValue, String128 string) const
+{
+    switchToString(normValue, string);
+}
 
-bool BWParameter::fromString(const TChar* string, ParamValue& normValue) const {
-  return switchFromString(string, normValue);
+bool BWParameter::fromString(const TChar* string, ParamValue& normValue) const
+{
+    return switchFromString(string, normValue);
 }
 
 } // namespace Vst

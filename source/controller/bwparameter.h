@@ -4,16 +4,19 @@
 
 #include "vst/parameters.h"
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
-class BWParameter : public Parameter {
+class BWParameter : public Parameter
+{
 public:
-  BWParameter(int32 flags, int32 id);
-  ~BWParameter() override = default;
+    BWParameter(int32 flags, int32 id);
+    ~BWParameter() override = default;
 
-  void toString(ParamValue normValue, String128 string) const override;
-  bool fromString(const TChar* string, ParamValue& normValue) const override;
+    void toString(ParamValue normValue, String128 string) const override;
+    bool fromString(const TChar* string, ParamValue& normValue) const override;
 };
 
 } // namespace Vst

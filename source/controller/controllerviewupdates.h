@@ -5,18 +5,20 @@
 
 #include "pluginterfaces/vst/vsttypes.h"
 
-namespace Steinberg::Vst {
+namespace Steinberg::Vst
+{
 
-class ControllerViewUpdates {
+class ControllerViewUpdates
+{
 public:
-  // A parameter has been set (the value as passed, not clamped; the ID may
-  // name no parameter). Moves the view's control for that ID, if it has one.
-  virtual void updateControl(ParamID id, ParamValue normValue) = 0;
-  // The controller's message text has been restored.
-  virtual void refreshMessageText() = 0;
+    // A parameter has been set (the value as passed, not clamped; the ID may
+    // name no parameter). Moves the view's control for that ID, if it has one.
+    virtual void updateControl(ParamID id, ParamValue normValue) = 0;
+    // The controller's message text has been restored.
+    virtual void refreshMessageText() = 0;
 
 protected:
-  ~ControllerViewUpdates() = default;
+    ~ControllerViewUpdates() = default;
 };
 
 } // namespace Steinberg::Vst

@@ -6,10 +6,13 @@
 #include <charconv>
 #include <cmath>
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
-namespace {
+namespace
+{
 // The text scale spans 36 units over the normalized range, centred on 0.5.
 constexpr double kTextSpan = 36.0;
 constexpr double kTextCentre = 0.5;
@@ -17,44 +20,50 @@ constexpr double kTextLimit = kTextSpan / 2.0;
 constexpr int kDecimals = 2;
 } // namespace
 
-DriveParameter::DriveParameter(int32 flags, int32 id) {
-  info.id = static_cast<ParamID>(id);
-  info.flags = flags;
-  widenAscii(info.title, kString128Units, "Drive");
-  widenAscii(info.units, kString128Units, "dB");
-  info.stepCount = 0;
-  info.defaultNormalizedValue = 0.5;
-  info.unitId = kRootUnitId;
-  setNormalized(info.defaultNormalizedValue);
+DriveParameter::DriveParameter(int32 flags, int32 id)
+{
+    info.id = static_cast<ParamID>(id);
+    info.flags = flags;
+    widenAscii(info.title, kString128Units, "Drive");
+    widenAscii(info.units, kString128Units, "dB");
+    info.stepCount = 0;
+    info.defaultNormalizedValue = 0.5;
+    info.unitId = kRootUnitId;
+    setNormalized(info.defaultNormalizedValue);
 }
 
-void DriveParameter::toString(ParamValue normValue, String128 string) const {
-  if (string == nullptr)
-    return;
-  const double shown = (normValue - kTextCentre) * kTextSpan;
-  // to_chars writes what "%.2f" writes in the C locale, whatever locale the
-  // host has set, and reports a text that does not fit instead of cutting it.
-  char text[kString128Units];
-  char* const last = text + kString128Units - 1;
-  std::to_chars_result written{text, std::errc()};
-  if (std::isnan(shown)) {
-    written.ptr = std::copy_n("nan", 3, text);
-  } else {
-    written = std::to_chars(text, last, shown, std::chars_format::fixed, kDecimals);
-    if (written.ec != std::errc())
-      written = std::to_chars(text, last, shown, std::chars_format::scientific, kDecimals);
-  }
-  *written.ptr = 0;
-  widenAscii(string, kString128Units, text);
+void DriveParameter::toString(ParamValue normValue, String128 string) const
+{
+    if (string == nullptr)
+        return;
+    const double shown = (normValue - kTextCentre) * kTextSpan;
+    // to_chars writes what "%.2f" writes in the C locale, whatever locale the
+    // host has set, and reports a text that does not fit instead of cutting it.
+    char text[kString128Units];
+    char* const last = text + kString128Units - 1;
+    std::to_chars_result written{text, std::errc()};
+    if (std::isnan(shown))
+    {
+        written.ptr = std::copy_n("nan", 3, text);
+    }
+    else
+    {
+        written = std::to_chars(text, last, shown, std::chars_format::fixed, kDecimals);
+        if (written.ec != std::errc())
+            written = std::to_chars(text, last, shown, std::chars_format::scientific, kDecimals);
+    }
+    *written.ptr = 0;
+    widenAscii(string, kString128Units, text);
 }
 
-bool DriveParameter::fromString(const TChar* string, ParamValue& normValue) const {
-  double shown = 0.0;
-  if (!Parameter::fromString(string, shown))
-    return false;
-  shown = std::clamp(shown, -kTextLimit, kTextLimit);
-  normValue = shown / kTextSpan + kTextCentre;
-  return true;
+bool DriveParameter::fromString(const TChar* string, ParamValue& normValue) const
+{
+    double shown = 0.0;
+    if (!Parameter::fromString(string, shown))
+        return false;
+    shown = std::clamp(shown, -kTextLimit, kTextLimit);
+    normValue = shown / kTextSpan + kTextCentre;
+    return true;
 }
 
 } // namespace Vst

@@ -6,20 +6,23 @@
 
 #include "vst/parameters.h"
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
-class DriveParameter : public Parameter {
+class DriveParameter : public Parameter
+{
 public:
-  DriveParameter(int32 flags, int32 id);
-  ~DriveParameter() override = default;
+    DriveParameter(int32 flags, int32 id);
+    ~DriveParameter() override = default;
 
-  // "%.2f" of (v - 0.5) * 36, not clamped. A value so far out that this
-  // would not fit the buffer shows as "%.2e"; NaN shows "nan".
-  void toString(ParamValue normValue, String128 string) const override;
-  // The first number in the text (a decimal comma counts as a point),
-  // clamped to -18..18 and mapped back onto 0..1.
-  bool fromString(const TChar* string, ParamValue& normValue) const override;
+    // "%.2f" of (v - 0.5) * 36, not clamped. A value so far out that this
+    // would not fit the buffer shows as "%.2e"; NaN shows "nan".
+    void toString(ParamValue normValue, String128 string) const override;
+    // The first number in the text (a decimal comma counts as a point),
+    // clamped to -18..18 and mapped back onto 0..1.
+    bool fromString(const TChar* string, ParamValue& normValue) const override;
 };
 
 } // namespace Vst

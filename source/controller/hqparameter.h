@@ -4,16 +4,19 @@
 
 #include "vst/parameters.h"
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
-class HQParameter : public Parameter {
+class HQParameter : public Parameter
+{
 public:
-  HQParameter(int32 flags, int32 id);
-  ~HQParameter() override = default;
+    HQParameter(int32 flags, int32 id);
+    ~HQParameter() override = default;
 
-  void toString(ParamValue normValue, String128 string) const override;
-  bool fromString(const TChar* string, ParamValue& normValue) const override;
+    void toString(ParamValue normValue, String128 string) const override;
+    bool fromString(const TChar* string, ParamValue& normValue) const override;
 };
 
 } // namespace Vst

@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <new>
 
-namespace Steinberg::Vst {
+namespace Steinberg::Vst
+{
 
-namespace {
+namespace
+{
 
 // The one unit; Drive belongs to it, the other parameters to the root unit.
 constexpr UnitID kDriveUnitId = 1;
@@ -29,155 +31,180 @@ constexpr uint8 kLittleEndianText = 0;
 constexpr int32 kTextBytes = kString128Units * 2;
 
 // Component state values are stored little-endian, whatever the host's order.
-uint32 fromLittleEndian(const uint8 (&bytes)[4]) {
-  return static_cast<uint32>(bytes[0]) | static_cast<uint32>(bytes[1]) << 8 | static_cast<uint32>(bytes[2]) << 16 |
-         static_cast<uint32>(bytes[3]) << 24;
+uint32 fromLittleEndian(const uint8 (&bytes)[4])
+{
+    return static_cast<uint32>(bytes[0]) | static_cast<uint32>(bytes[1]) << 8 |
+           static_cast<uint32>(bytes[2]) << 16 | static_cast<uint32>(bytes[3]) << 24;
 }
 
-void toLittleEndian(const String128 units, uint8 (&bytes)[kTextBytes]) {
-  for (int32 i = 0; i < kString128Units; ++i) {
-    bytes[2 * i] = static_cast<uint8>(units[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<uint8>(units[i] >> 8);
-  }
+void toLittleEndian(const String128 units, uint8 (&bytes)[kTextBytes])
+{
+    for (int32 i = 0; i < kString128Units; ++i)
+    {
+        bytes[2 * i] = static_cast<uint8>(units[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<uint8>(units[i] >> 8);
+    }
 }
 
 } // namespace
 
-tresult PLUGIN_API QTZ_Controller::initialize(FUnknown* context) {
-  // The base only notices a second initialize when a context was given.
-  if (getParameterCount() != 0)
-    return kResultFalse;
-  const tresult result = EditControllerEx1::initialize(context);
-  if (result != kResultOk)
-    return result;
-  try {
-    // terminate keeps the unit, so a later initialize finds it registered.
-    if (getUnitCount() == 0)
-      addUnit(new Unit(u"", kDriveUnitId, kRootUnitId, kNoProgramListId));
+tresult PLUGIN_API QTZ_Controller::initialize(FUnknown* context)
+{
+    // The base only notices a second initialize when a context was given.
+    if (getParameterCount() != 0)
+        return kResultFalse;
+    const tresult result = EditControllerEx1::initialize(context);
+    if (result != kResultOk)
+        return result;
+    try
+    {
+        // terminate keeps the unit, so a later initialize finds it registered.
+        if (getUnitCount() == 0)
+            addUnit(new Unit(u"", kDriveUnitId, kRootUnitId, kNoProgramListId));
 
-    if (Parameter* drive = parameters.addParameter(new DriveParameter(ParameterInfo::kCanAutomate, kDriveId)))
-      drive->setUnitID(kDriveUnitId);
-    parameters.addParameter(new HQParameter(ParameterInfo::kCanAutomate, kHQId));
-    parameters.addParameter(new BWParameter(ParameterInfo::kCanAutomate, kBWId));
-    parameters.addParameter(u"Bypass", nullptr, 1, 0.0, ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass,
-                            static_cast<int32>(kBypassId), kRootUnitId);
-  } catch (const std::bad_alloc&) {
-    parameters.removeAll();
-    return kOutOfMemory;
-  }
-  widenAscii(messageText, kString128Units, kInitialMessageText);
-  return kResultOk;
-}
-
-tresult PLUGIN_API QTZ_Controller::terminate() {
-  openViews.clear();
-  return EditControllerEx1::terminate();
-}
-
-tresult PLUGIN_API QTZ_Controller::setComponentState(IBStream* state) {
-  if (state == nullptr)
+        if (Parameter* drive =
+                parameters.addParameter(new DriveParameter(ParameterInfo::kCanAutomate, kDriveId)))
+            drive->setUnitID(kDriveUnitId);
+        parameters.addParameter(new HQParameter(ParameterInfo::kCanAutomate, kHQId));
+        parameters.addParameter(new BWParameter(ParameterInfo::kCanAutomate, kBWId));
+        parameters.addParameter(u"Bypass", nullptr, 1, 0.0,
+                                ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass,
+                                static_cast<int32>(kBypassId), kRootUnitId);
+    }
+    catch (const std::bad_alloc&)
+    {
+        parameters.removeAll();
+        return kOutOfMemory;
+    }
+    widenAscii(messageText, kString128Units, kInitialMessageText);
     return kResultOk;
-
-  // Only each read's result counts: a value that is not delivered stays 0.
-  uint8 bytes[4] = {};
-  if (state->read(bytes, sizeof bytes, nullptr) != kResultOk)
-    return kResultFalse;
-  const float drive = std::bit_cast<float>(fromLittleEndian(bytes));
-  setParamNormalized(kDriveId, static_cast<ParamValue>(drive));
-
-  // The drive gain is the component's own business.
-  state->seek(sizeof bytes, IBStream::kIBSeekCur, nullptr);
-
-  for (const ParamID id : {kBypassId, kHQId, kBWId}) {
-    uint8 flag[4] = {};
-    if (state->read(flag, sizeof flag, nullptr) != kResultOk)
-      continue;
-    // On exactly when the component switches it on: a value above 0.
-    const int32 value = static_cast<int32>(fromLittleEndian(flag));
-    setParamNormalized(id, value > 0 ? 1.0 : 0.0);
-  }
-  return kResultOk;
 }
 
-tresult PLUGIN_API QTZ_Controller::getState(IBStream* state) {
-  if (state == nullptr)
-    return kInvalidArgument;
-  uint8 byteOrder = kLittleEndianText;
-  if (state->write(&byteOrder, sizeof byteOrder, nullptr) != kResultOk)
-    return kResultFalse;
-  uint8 text[kTextBytes];
-  toLittleEndian(messageText, text);
-  return state->write(text, kTextBytes, nullptr);
+tresult PLUGIN_API QTZ_Controller::terminate()
+{
+    openViews.clear();
+    return EditControllerEx1::terminate();
 }
 
-tresult PLUGIN_API QTZ_Controller::setState(IBStream* state) {
-  if (state == nullptr)
-    return kInvalidArgument;
-  uint8 byteOrder = kLittleEndianText;
-  tresult result = state->read(&byteOrder, sizeof byteOrder, nullptr);
-  if (result != kResultOk)
+tresult PLUGIN_API QTZ_Controller::setComponentState(IBStream* state)
+{
+    if (state == nullptr)
+        return kResultOk;
+
+    // Only each read's result counts: a value that is not delivered stays 0.
+    uint8 bytes[4] = {};
+    if (state->read(bytes, sizeof bytes, nullptr) != kResultOk)
+        return kResultFalse;
+    const float drive = std::bit_cast<float>(fromLittleEndian(bytes));
+    setParamNormalized(kDriveId, static_cast<ParamValue>(drive));
+
+    // The drive gain is the component's own business.
+    state->seek(sizeof bytes, IBStream::kIBSeekCur, nullptr);
+
+    for (const ParamID id : {kBypassId, kHQId, kBWId})
+    {
+        uint8 flag[4] = {};
+        if (state->read(flag, sizeof flag, nullptr) != kResultOk)
+            continue;
+        // On exactly when the component switches it on: a value above 0.
+        const int32 value = static_cast<int32>(fromLittleEndian(flag));
+        setParamNormalized(id, value > 0 ? 1.0 : 0.0);
+    }
+    return kResultOk;
+}
+
+tresult PLUGIN_API QTZ_Controller::getState(IBStream* state)
+{
+    if (state == nullptr)
+        return kInvalidArgument;
+    uint8 byteOrder = kLittleEndianText;
+    if (state->write(&byteOrder, sizeof byteOrder, nullptr) != kResultOk)
+        return kResultFalse;
+    uint8 text[kTextBytes];
+    toLittleEndian(messageText, text);
+    return state->write(text, kTextBytes, nullptr);
+}
+
+tresult PLUGIN_API QTZ_Controller::setState(IBStream* state)
+{
+    if (state == nullptr)
+        return kInvalidArgument;
+    uint8 byteOrder = kLittleEndianText;
+    tresult result = state->read(&byteOrder, sizeof byteOrder, nullptr);
+    if (result != kResultOk)
+        return result;
+
+    // Read into a copy of the current text, so that a failed read changes
+    // nothing and units that a stream does not deliver keep their old values.
+    uint8 text[kTextBytes];
+    toLittleEndian(messageText, text);
+    result = state->read(text, kTextBytes, nullptr);
+    if (result != kResultOk)
+        return result;
+
+    const bool bigEndian = byteOrder != kLittleEndianText;
+    for (int32 i = 0; i < kString128Units; ++i)
+    {
+        const uint8 first = text[2 * i];
+        const uint8 second = text[2 * i + 1];
+        messageText[i] = bigEndian ? static_cast<char16>(first << 8 | second)
+                                   : static_cast<char16>(second << 8 | first);
+    }
+
+    // By index: a view may leave the list while it is told.
+    for (size_t i = 0; i < openViews.size(); ++i)
+        openViews[i].updates->refreshMessageText();
+    return kResultOk;
+}
+
+tresult PLUGIN_API QTZ_Controller::setParamNormalized(ParamID tag, ParamValue value)
+{
+    const tresult result = EditControllerEx1::setParamNormalized(tag, value);
+    for (size_t i = 0; i < openViews.size(); ++i)
+        openViews[i].updates->updateControl(tag, value);
     return result;
-
-  // Read into a copy of the current text, so that a failed read changes
-  // nothing and units that a stream does not deliver keep their old values.
-  uint8 text[kTextBytes];
-  toLittleEndian(messageText, text);
-  result = state->read(text, kTextBytes, nullptr);
-  if (result != kResultOk)
-    return result;
-
-  const bool bigEndian = byteOrder != kLittleEndianText;
-  for (int32 i = 0; i < kString128Units; ++i) {
-    const uint8 first = text[2 * i];
-    const uint8 second = text[2 * i + 1];
-    messageText[i] = bigEndian ? static_cast<char16>(first << 8 | second) : static_cast<char16>(second << 8 | first);
-  }
-
-  // By index: a view may leave the list while it is told.
-  for (size_t i = 0; i < openViews.size(); ++i)
-    openViews[i].updates->refreshMessageText();
-  return kResultOk;
 }
 
-tresult PLUGIN_API QTZ_Controller::setParamNormalized(ParamID tag, ParamValue value) {
-  const tresult result = EditControllerEx1::setParamNormalized(tag, value);
-  for (size_t i = 0; i < openViews.size(); ++i)
-    openViews[i].updates->updateControl(tag, value);
-  return result;
+tresult QTZ_Controller::receiveText(const char8* text)
+{
+    // One call, so that the line stays whole; the text is an argument, never the format.
+    if (text != nullptr)
+        std::fprintf(stderr, "[QTZ_Controller] received: %s\n", text);
+    return kResultOk;
 }
 
-tresult QTZ_Controller::receiveText(const char8* text) {
-  // One call, so that the line stays whole; the text is an argument, never the format.
-  if (text != nullptr)
-    std::fprintf(stderr, "[QTZ_Controller] received: %s\n", text);
-  return kResultOk;
+void QTZ_Controller::editorAttached(EditorView* view)
+{
+    auto* updates = dynamic_cast<ControllerViewUpdates*>(view);
+    if (updates == nullptr)
+        return;
+    try
+    {
+        openViews.push_back({view, updates});
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The view then simply does not follow the parameters.
+    }
 }
 
-void QTZ_Controller::editorAttached(EditorView* view) {
-  auto* updates = dynamic_cast<ControllerViewUpdates*>(view);
-  if (updates == nullptr)
-    return;
-  try {
-    openViews.push_back({view, updates});
-  } catch (const std::bad_alloc&) {
-    // The view then simply does not follow the parameters.
-  }
+void QTZ_Controller::editorRemoved(EditorView* view)
+{
+    // Compared by address: the view may be in its destructor already.
+    const auto entry = std::find_if(openViews.begin(), openViews.end(),
+                                    [view](const OpenView& open) { return open.view == view; });
+    if (entry != openViews.end())
+        openViews.erase(entry);
 }
 
-void QTZ_Controller::editorRemoved(EditorView* view) {
-  // Compared by address: the view may be in its destructor already.
-  const auto entry =
-      std::find_if(openViews.begin(), openViews.end(), [view](const OpenView& open) { return open.view == view; });
-  if (entry != openViews.end())
-    openViews.erase(entry);
-}
-
-tresult PLUGIN_API QTZ_Controller::getMidiControllerAssignment(int32, int16, CtrlNumber midiControllerNumber,
-                                                               ParamID& id) {
-  if (midiControllerNumber != kCtrlVolume)
-    return kResultFalse;
-  id = kDriveId;
-  return kResultTrue;
+tresult PLUGIN_API QTZ_Controller::getMidiControllerAssignment(int32, int16,
+                                                               CtrlNumber midiControllerNumber,
+                                                               ParamID& id)
+{
+    if (midiControllerNumber != kCtrlVolume)
+        return kResultFalse;
+    id = kDriveId;
+    return kResultTrue;
 }
 
 } // namespace Steinberg::Vst

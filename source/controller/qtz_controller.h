@@ -9,54 +9,58 @@
 
 #include <vector>
 
-namespace Steinberg::Vst {
+namespace Steinberg::Vst
+{
 
 class ControllerViewUpdates;
 
-class QTZ_Controller : public EditControllerEx1, public IMidiMapping {
+class QTZ_Controller : public EditControllerEx1, public IMidiMapping
+{
 public:
-  QTZ_Controller() = default;
+    QTZ_Controller() = default;
 
-  // Registers the unit, the four parameters and the message text.
-  tresult PLUGIN_API initialize(FUnknown* context) override;
-  // Forgets the open views (without telling them), then terminates the base.
-  tresult PLUGIN_API terminate() override;
+    // Registers the unit, the four parameters and the message text.
+    tresult PLUGIN_API initialize(FUnknown* context) override;
+    // Forgets the open views (without telling them), then terminates the base.
+    tresult PLUGIN_API terminate() override;
 
-  // Reads the component's 20-byte state into Drive, Bypass, HQ and BW.
-  tresult PLUGIN_API setComponentState(IBStream* state) override;
-  // The controller state: one byte-order byte, then 128 UTF-16 units.
-  tresult PLUGIN_API setState(IBStream* state) override;
-  tresult PLUGIN_API getState(IBStream* state) override;
-  // Sets the parameter as the base does, then tells every open view.
-  tresult PLUGIN_API setParamNormalized(ParamID tag, ParamValue value) override;
+    // Reads the component's 20-byte state into Drive, Bypass, HQ and BW.
+    tresult PLUGIN_API setComponentState(IBStream* state) override;
+    // The controller state: one byte-order byte, then 128 UTF-16 units.
+    tresult PLUGIN_API setState(IBStream* state) override;
+    tresult PLUGIN_API getState(IBStream* state) override;
+    // Sets the parameter as the base does, then tells every open view.
+    tresult PLUGIN_API setParamNormalized(ParamID tag, ParamValue value) override;
 
-  // Prints the text as one line on standard error.
-  tresult receiveText(const char8* text) override;
+    // Prints the text as one line on standard error.
+    tresult receiveText(const char8* text) override;
 
-  void editorAttached(EditorView* view) override;
-  void editorRemoved(EditorView* view) override;
+    void editorAttached(EditorView* view) override;
+    void editorRemoved(EditorView* view) override;
 
-  // MIDI controller 7 (channel volume) on any bus and channel is Drive.
-  tresult PLUGIN_API getMidiControllerAssignment(int32 busIndex, int16 channel, CtrlNumber midiControllerNumber,
-                                                 ParamID& id) override;
+    // MIDI controller 7 (channel volume) on any bus and channel is Drive.
+    tresult PLUGIN_API getMidiControllerAssignment(int32 busIndex, int16 channel,
+                                                   CtrlNumber midiControllerNumber,
+                                                   ParamID& id) override;
 
-  DEFINE_INTERFACES
+    DEFINE_INTERFACES
     DEF_INTERFACE(IMidiMapping)
-  END_DEFINE_INTERFACES(EditControllerEx1)
-  REFCOUNT_METHODS(EditControllerEx1)
+    END_DEFINE_INTERFACES(EditControllerEx1)
+    REFCOUNT_METHODS(EditControllerEx1)
 
 private:
-  struct OpenView {
-    EditorView* view;
-    ControllerViewUpdates* updates;
-  };
+    struct OpenView
+    {
+        EditorView* view;
+        ControllerViewUpdates* updates;
+    };
 
-  // In the order of attachment; holds no references. A view attached twice
-  // stands in it twice.
-  std::vector<OpenView> openViews;
-  // Ends at its first 0 unit, or after all 128 units when a restored state
-  // holds no 0 unit.
-  String128 messageText{};
+    // In the order of attachment; holds no references. A view attached twice
+    // stands in it twice.
+    std::vector<OpenView> openViews;
+    // Ends at its first 0 unit, or after all 128 units when a restored state
+    // holds no 0 unit.
+    String128 messageText{};
 };
 
 } // namespace Steinberg::Vst

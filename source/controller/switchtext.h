@@ -4,8 +4,10 @@
 
 #include "pluginterfaces/vst/vsttypes.h"
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
 void switchToString(ParamValue normValue, String128 string);
 // Case-sensitive and whole-text: "on" gives 1, "off" gives 0; any other

@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <limits>
 
-namespace ferrovane {
+namespace ferrovane
+{
 
-namespace {
+namespace
+{
 
 // Curve at the host's rate, rounded to float. Reads sample k before writing
 // it, so in place works.
@@ -37,13 +39,15 @@ void processOversampled(const float* input, float* output, int n, double driveGa
     if (n <= 0)
         return;
     const int piece = pieceLength(oversampleBuffer);
-    if (piece == 0) {
+    if (piece == 0)
+    {
         std::fill(output, output + n, 0.0f);
         return;
     }
 
     double* work = oversampleBuffer.data();
-    for (int start = 0; start < n; start += piece) {
+    for (int start = 0; start < n; start += piece)
+    {
         const int length = std::min(piece, n - start);
         const int fast = length * kOversamplingFactor;
 

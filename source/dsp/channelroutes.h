@@ -2,7 +2,8 @@
 
 #include <span>
 
-namespace ferrovane {
+namespace ferrovane
+{
 
 class OversamplingFilter;
 

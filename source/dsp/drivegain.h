@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace ferrovane {
+namespace ferrovane
+{
 
 // Linear gain for a normalized Drive value: 8 dB of travel centred on 0 dB
 // (Drive 0 is -4 dB, 0.5 is unity, 1 is +4 dB). The exponent is formed in this

@@ -1,13 +1,16 @@
 #include "dsp/hardclip.h"
 
-namespace ferrovane {
+namespace ferrovane
+{
 
-namespace {
+namespace
+{
 
 template <typename Sample>
 void clampToUnit(Sample* samples, int count)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         if (samples[i] > Sample(1))
             samples[i] = Sample(1);
         else if (samples[i] < Sample(-1))

@@ -1,6 +1,7 @@
 #pragma once
 
-namespace ferrovane {
+namespace ferrovane
+{
 
 // Clamp every sample above 1 to 1 and every sample below -1 to -1, in the
 // array's own precision. Samples of exactly +-1 and NaN stay as they are.

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 
-namespace ferrovane {
+namespace ferrovane
+{
 
 void zeroStuff(const float* source, double* destination, int n)
 {
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < n; ++k)
+    {
         double* group = destination + kOversamplingFactor * static_cast<std::ptrdiff_t>(k);
         group[0] = static_cast<double>(source[k]);
         for (int j = 1; j < kOversamplingFactor; ++j)
@@ -17,7 +19,8 @@ void zeroStuff(const float* source, double* destination, int n)
 void decimate(float* destination, const double* source, int n)
 {
     for (int k = 0; k < n; ++k)
-        destination[k] = static_cast<float>(source[kOversamplingFactor * static_cast<std::ptrdiff_t>(k)]);
+        destination[k] =
+            static_cast<float>(source[kOversamplingFactor * static_cast<std::ptrdiff_t>(k)]);
 }
 
 } // namespace ferrovane

@@ -2,9 +2,11 @@
 
 #include <bit>
 
-namespace ferrovane {
+namespace ferrovane
+{
 
-namespace {
+namespace
+{
 
 constexpr int kSections = OversamplingFilter::kSectionCount;
 
@@ -58,7 +60,8 @@ using PairSelect = long long __attribute__((vector_size(16)));
 constexpr int kPairs = kSections / 2;
 constexpr int kFill = kSections - 1; // steps before the last section sees the first sample
 
-struct Section {
+struct Section
+{
     double feedback1;
     double feedback2;
     double& state1;
@@ -79,7 +82,8 @@ struct Section {
 OversamplingFilter::OversamplingFilter()
     : sectionInput(0.0)
 {
-    for (int k = 0; k < kSections; ++k) {
+    for (int k = 0; k < kSections; ++k)
+    {
         feedback1[k] = kFeedback1[k];
         feedback2[k] = kFeedback2[k];
         state1[k] = 0.0;
@@ -113,10 +117,12 @@ void OversamplingFilter::process(double* samples, std::int32_t count, double fin
     // pipe[k]: what section k produced at the previous step.
     double pipe[kSections] = {};
 
-    auto scalarStep = [&](std::int64_t t) {
+    auto scalarStep = [&](std::int64_t t)
+    {
         const int first = t - count + 1 > 0 ? static_cast<int>(t - count + 1) : 0;
         const int last = t < kFill ? static_cast<int>(t) : kFill;
-        for (int k = last; k >= first; --k) {
+        for (int k = last; k >= first; --k)
+        {
             const Section section{feedback1[k], feedback2[k], state1[k], state2[k]};
             pipe[k] = section.run(k == 0 ? samples[t] : pipe[k - 1]);
             if (k == kFill)
@@ -127,9 +133,11 @@ void OversamplingFilter::process(double* samples, std::int32_t count, double fin
     for (std::int64_t t = 0; t < kFill; ++t)
         scalarStep(t);
 
-    if (count > kFill) {
+    if (count > kFill)
+    {
         Pair f1[kPairs], f2[kPairs], s1[kPairs], s2[kPairs], y[kPairs];
-        for (int j = 0; j < kPairs; ++j) {
+        for (int j = 0; j < kPairs; ++j)
+        {
             f1[j] = Pair{feedback1[2 * j], feedback1[2 * j + 1]};
             f2[j] = Pair{feedback2[2 * j], feedback2[2 * j + 1]};
             s1[j] = Pair{state1[2 * j], state1[2 * j + 1]};
@@ -139,7 +147,8 @@ void OversamplingFilter::process(double* samples, std::int32_t count, double fin
         const Pair guard = {kGuardOffset, kGuardOffset};
         const Pair two = {2.0, 2.0};
 
-        for (std::int64_t t = kFill; t < count; ++t) {
+        for (std::int64_t t = kFill; t < count; ++t)
+        {
             // Section 2j takes section 2j - 1's last output, section 2j + 1 section 2j's.
             Pair x[kPairs];
             x[0] = Pair{samples[t], y[0][0]};
@@ -147,7 +156,8 @@ void OversamplingFilter::process(double* samples, std::int32_t count, double fin
             for (int j = 1; j < kPairs; ++j)
                 x[j] = __builtin_shuffle(y[j - 1], y[j], PairSelect{1, 2});
 #pragma GCC unroll 5
-            for (int j = 0; j < kPairs; ++j) {
+            for (int j = 0; j < kPairs; ++j)
+            {
                 y[j] = ((x[j] + s1[j]) + guard) - guard;
                 s1[j] = (y[j] * f1[j] + x[j] * two) + s2[j];
                 s2[j] = y[j] * f2[j] + x[j];
@@ -155,8 +165,10 @@ void OversamplingFilter::process(double* samples, std::int32_t count, double fin
             samples[t - kFill] = y[kPairs - 1][1] * finalGain;
         }
 
-        for (int j = 0; j < kPairs; ++j) {
-            for (int lane = 0; lane < 2; ++lane) {
+        for (int j = 0; j < kPairs; ++j)
+        {
+            for (int lane = 0; lane < 2; ++lane)
+            {
                 state1[2 * j + lane] = s1[j][lane];
                 state2[2 * j + lane] = s2[j][lane];
                 pipe[2 * j + lane] = y[j][lane];

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-namespace ferrovane {
+namespace ferrovane
+{
 
 // Fixed 20th-order low-pass (Chebyshev type I, bilinear transform) for the
 // eightfold rate: ten second-order sections with numerator 1, 2, 1, each a
@@ -10,7 +11,8 @@ namespace ferrovane {
 // interpolates a zero-stuffed stream (its gain makes up for the seven inserted
 // zeros); processDown removes what lies above the host's band before
 // decimation. The state is cleared only by construction.
-class OversamplingFilter {
+class OversamplingFilter
+{
 public:
     static constexpr int kSectionCount = 10;
 

@@ -5,39 +5,45 @@
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
-namespace ferrovane {
+namespace ferrovane
+{
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-void readParameterChanges(const ProcessData& data, std::atomic<double>& drive, std::atomic<double>& driveGain,
-                          std::atomic<bool>& bypass, std::atomic<bool>& hq, std::atomic<bool>& bw)
+void readParameterChanges(const ProcessData& data, std::atomic<double>& drive,
+                          std::atomic<double>& driveGain, std::atomic<bool>& bypass,
+                          std::atomic<bool>& hq, std::atomic<bool>& bw)
 {
-  IParameterChanges* changes = data.inputParameterChanges;
-  if (changes == nullptr)
-    return;
-  const int32 queueCount = changes->getParameterCount();
-  for (int32 index = 0; index < queueCount; ++index) {
-    IParamValueQueue* queue = changes->getParameterData(index);
-    if (queue == nullptr)
-      continue;
-    const int32 pointCount = queue->getPointCount();
-    const ParamID id = queue->getParameterId();
-    if ((id != kDriveId && id != kBypassId && id != kHQId && id != kBWId) || pointCount <= 0)
-      continue;
-    int32 sampleOffset = 0;
-    ParamValue value = 0.0;
-    if (queue->getPoint(pointCount - 1, sampleOffset, value) != kResultOk)
-      continue;
+    IParameterChanges* changes = data.inputParameterChanges;
+    if (changes == nullptr)
+        return;
+    const int32 queueCount = changes->getParameterCount();
+    for (int32 index = 0; index < queueCount; ++index)
+    {
+        IParamValueQueue* queue = changes->getParameterData(index);
+        if (queue == nullptr)
+            continue;
+        const int32 pointCount = queue->getPointCount();
+        const ParamID id = queue->getParameterId();
+        if ((id != kDriveId && id != kBypassId && id != kHQId && id != kBWId) || pointCount <= 0)
+            continue;
+        int32 sampleOffset = 0;
+        ParamValue value = 0.0;
+        if (queue->getPoint(pointCount - 1, sampleOffset, value) != kResultOk)
+            continue;
 
-    if (id == kDriveId) {
-      drive = value;
-      driveGain = driveGainFromDrive(value);
-    } else {
-      std::atomic<bool>& field = id == kBypassId ? bypass : id == kHQId ? hq : bw;
-      field = value > 0.5;
+        if (id == kDriveId)
+        {
+            drive = value;
+            driveGain = driveGainFromDrive(value);
+        }
+        else
+        {
+            std::atomic<bool>& field = id == kBypassId ? bypass : id == kHQId ? hq : bw;
+            field = value > 0.5;
+        }
     }
-  }
 }
 
 } // namespace ferrovane

@@ -8,12 +8,13 @@
 
 #include <atomic>
 
-namespace ferrovane {
+namespace ferrovane
+{
 
 // Only values that a queue changes are stored, so that values written by
 // another thread meanwhile are not overwritten with stale ones.
 void readParameterChanges(const Steinberg::Vst::ProcessData& data, std::atomic<double>& drive,
-                          std::atomic<double>& driveGain, std::atomic<bool>& bypass, std::atomic<bool>& hq,
-                          std::atomic<bool>& bw);
+                          std::atomic<double>& driveGain, std::atomic<bool>& bypass,
+                          std::atomic<bool>& hq, std::atomic<bool>& bw);
 
 } // namespace ferrovane

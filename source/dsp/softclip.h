@@ -3,13 +3,17 @@
 #include <bit>
 #include <cstdint>
 
-namespace ferrovane {
+namespace ferrovane
+{
 
 // Constants of the waveshaping curve, given by their IEEE 754 bit patterns so
 // that no decimal conversion can change them.
-inline constexpr double kCurveP = std::bit_cast<double>(std::uint64_t{0x3FD7AFFFA1AEB983}); // 0.37011709966
-inline constexpr double kCurveQ = std::bit_cast<double>(std::uint64_t{0x3FF291A64C75F379}); // 1.1605589854
-inline constexpr double kCurveR = std::bit_cast<double>(std::uint64_t{0x3FBB6AE8F5980A32}); // 0.1071000671
+inline constexpr double kCurveP =
+    std::bit_cast<double>(std::uint64_t{0x3FD7AFFFA1AEB983}); // 0.37011709966
+inline constexpr double kCurveQ =
+    std::bit_cast<double>(std::uint64_t{0x3FF291A64C75F379}); // 1.1605589854
+inline constexpr double kCurveR =
+    std::bit_cast<double>(std::uint64_t{0x3FBB6AE8F5980A32}); // 0.1071000671
 
 // The odd waveshaping curve y = v / ((v * P) * v + Q) + v * R. The denominator
 // depends on v squared only, so the curve is odd without any branch. It is not

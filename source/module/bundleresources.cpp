@@ -6,62 +6,79 @@
 #include <climits>
 #include <new>
 
-namespace Steinberg::Vst::BundleResources {
+namespace Steinberg::Vst::BundleResources
+{
 
-namespace {
+namespace
+{
 
 void* moduleHandle = nullptr;
 std::string resourcesFolder;
 
 // Everything before the last '/', or empty when there is none.
-std::string parentOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+std::string parentOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string nameOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string nameOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string absolute(const std::string& path) {
-  if (path.empty() || path.front() == '/')
-    return path;
-  char cwd[PATH_MAX];
-  if (::getcwd(cwd, sizeof(cwd)) == nullptr)
-    return std::string();
-  return std::string(cwd) + "/" + path;
+std::string absolute(const std::string& path)
+{
+    if (path.empty() || path.front() == '/')
+        return path;
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof(cwd)) == nullptr)
+        return std::string();
+    return std::string(cwd) + "/" + path;
 }
 
 // The path of the library that holds this code.
-std::string ownLibraryPath() {
-  Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&recordModule), &info) == 0 || info.dli_fname == nullptr)
-    return std::string();
-  return absolute(info.dli_fname);
+std::string ownLibraryPath()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&recordModule), &info) == 0 || info.dli_fname == nullptr)
+        return std::string();
+    return absolute(info.dli_fname);
 }
 
 } // namespace
 
-void recordModule(void* handle) noexcept {
-  moduleHandle = handle;
-  try {
-    resourcesFolder = resourcesFolderFor(ownLibraryPath());
-  } catch (const std::bad_alloc&) {
-    resourcesFolder.clear();
-  }
+void recordModule(void* handle) noexcept
+{
+    moduleHandle = handle;
+    try
+    {
+        resourcesFolder = resourcesFolderFor(ownLibraryPath());
+    }
+    catch (const std::bad_alloc&)
+    {
+        resourcesFolder.clear();
+    }
 }
 
-void* getModuleHandle() { return moduleHandle; }
+void* getModuleHandle()
+{
+    return moduleHandle;
+}
 
-const std::string& getResourcesFolder() { return resourcesFolder; }
+const std::string& getResourcesFolder()
+{
+    return resourcesFolder;
+}
 
-std::string resourcesFolderFor(const std::string& libraryPath) {
-  const std::string archFolder = parentOf(libraryPath);
-  const std::string contents = parentOf(archFolder);
-  if (archFolder.empty() || nameOf(archFolder).empty() || nameOf(contents) != "Contents")
-    return std::string();
-  return contents + "/Resources/";
+std::string resourcesFolderFor(const std::string& libraryPath)
+{
+    const std::string archFolder = parentOf(libraryPath);
+    const std::string contents = parentOf(archFolder);
+    if (archFolder.empty() || nameOf(archFolder).empty() || nameOf(contents) != "Contents")
+        return std::string();
+    return contents + "/Resources/";
 }
 
 } // namespace Steinberg::Vst::BundleResources

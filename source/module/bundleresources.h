@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace Steinberg::Vst::BundleResources {
+namespace Steinberg::Vst::BundleResources
+{
 
 // Keeps the module handle that the host passed to ModuleEntry and finds the
 // Resources folder of the bundle that holds this library. Every call does

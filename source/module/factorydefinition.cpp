@@ -8,14 +8,17 @@
 #include <new>
 #include <optional>
 
-namespace Steinberg::Vst {
+namespace Steinberg::Vst
+{
 
-namespace {
+namespace
+{
 
-struct Entries {
-  PFactoryInfo factoryInfo;
-  PClassInfo2 componentClass;
-  PClassInfo2 controllerClass;
+struct Entries
+{
+    PFactoryInfo factoryInfo;
+    PClassInfo2 componentClass;
+    PClassInfo2 controllerClass;
 };
 
 // Built on the first GetPluginFactory call and kept for the life of the
@@ -25,23 +28,28 @@ std::optional<Entries> entries;
 
 // The component's own create function (QTZ_Effect::createInstance) is the
 // component callback; this is the controller's.
-FUnknown* createController(void*) {
-  try {
-    return static_cast<IEditController*>(new QTZ_Controller);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+FUnknown* createController(void*)
+{
+    try
+    {
+        return static_cast<IEditController*>(new QTZ_Controller);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
 }
 
-IPluginFactory* createFactory() {
-  if (!entries)
-    entries = Entries{makeFactoryInfo(), makeComponentClassInfo(), makeControllerClassInfo()};
-  // Held so that a failed registration releases it again.
-  IPtr<CPluginFactory> factory = owned(new CPluginFactory(entries->factoryInfo));
-  if (!factory->registerClass(&entries->componentClass, QTZ_Effect::createInstance) ||
-      !factory->registerClass(&entries->controllerClass, createController))
-    return nullptr;
-  return factory.take();
+IPluginFactory* createFactory()
+{
+    if (!entries)
+        entries = Entries{makeFactoryInfo(), makeComponentClassInfo(), makeControllerClassInfo()};
+    // Held so that a failed registration releases it again.
+    IPtr<CPluginFactory> factory = owned(new CPluginFactory(entries->factoryInfo));
+    if (!factory->registerClass(&entries->componentClass, QTZ_Effect::createInstance) ||
+        !factory->registerClass(&entries->controllerClass, createController))
+        return nullptr;
+    return factory.take();
 }
 
 } // namespace
@@ -51,16 +59,21 @@ IPluginFactory* createFactory() {
 // The module's one factory: shared while it lives (each call adds a
 // reference, which the caller owns), made afresh after its last release.
 // Null when there is no memory for it.
-extern "C" SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory() {
-  using Steinberg::gPluginFactory;
-  if (gPluginFactory != nullptr) {
-    gPluginFactory->addRef();
+extern "C" SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
+{
+    using Steinberg::gPluginFactory;
+    if (gPluginFactory != nullptr)
+    {
+        gPluginFactory->addRef();
+        return gPluginFactory;
+    }
+    try
+    {
+        gPluginFactory = Steinberg::Vst::createFactory();
+    }
+    catch (const std::bad_alloc&)
+    {
+        gPluginFactory = nullptr;
+    }
     return gPluginFactory;
-  }
-  try {
-    gPluginFactory = Steinberg::Vst::createFactory();
-  } catch (const std::bad_alloc&) {
-    gPluginFactory = nullptr;
-  }
-  return gPluginFactory;
 }

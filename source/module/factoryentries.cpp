@@ -5,18 +5,24 @@
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
-namespace Steinberg::Vst {
+namespace Steinberg::Vst
+{
 
-PFactoryInfo makeFactoryInfo() { return PFactoryInfo("Vornhage", " ", " ", kDefaultFactoryFlags); }
-
-PClassInfo2 makeComponentClassInfo() {
-  return PClassInfo2(QTZ_EffectUID, PClassInfo::kManyInstances, kVstAudioEffectClass, "Ferrovane", kDistributable,
-                     PlugType::kFx, "", kModuleVersion, kVstVersionString);
+PFactoryInfo makeFactoryInfo()
+{
+    return PFactoryInfo("Vornhage", " ", " ", kDefaultFactoryFlags);
 }
 
-PClassInfo2 makeControllerClassInfo() {
-  return PClassInfo2(QTZ_ControllerUID, PClassInfo::kManyInstances, kVstComponentControllerClass,
-                     "FerrovaneController", 0, "", "", kModuleVersion, kVstVersionString);
+PClassInfo2 makeComponentClassInfo()
+{
+    return PClassInfo2(QTZ_EffectUID, PClassInfo::kManyInstances, kVstAudioEffectClass, "Ferrovane",
+                       kDistributable, PlugType::kFx, "", kModuleVersion, kVstVersionString);
+}
+
+PClassInfo2 makeControllerClassInfo()
+{
+    return PClassInfo2(QTZ_ControllerUID, PClassInfo::kManyInstances, kVstComponentControllerClass,
+                       "FerrovaneController", 0, "", "", kModuleVersion, kVstVersionString);
 }
 
 } // namespace Steinberg::Vst

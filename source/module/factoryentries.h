@@ -5,7 +5,8 @@
 
 #include "pluginterfaces/base/ipluginbase.h"
 
-namespace Steinberg::Vst {
+namespace Steinberg::Vst
+{
 
 // The bundle's name without ".vst3", and the module's version.
 inline constexpr const char8* kModuleName = "QTZ_Clipper";

@@ -4,15 +4,20 @@
 #include "module/bundleresources.h"
 #include "pluginterfaces/base/ftypes.h"
 
-extern "C" {
+extern "C"
+{
 
-// The resources are needed by the editor only, so a library outside a bundle
-// still loads: its resources folder is then empty.
-SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle) {
-  Steinberg::Vst::BundleResources::recordModule(sharedLibraryHandle);
-  return true;
-}
+    // The resources are needed by the editor only, so a library outside a bundle
+    // still loads: its resources folder is then empty.
+    SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle)
+    {
+        Steinberg::Vst::BundleResources::recordModule(sharedLibraryHandle);
+        return true;
+    }
 
-SMTG_EXPORT_SYMBOL bool ModuleExit() { return true; }
+    SMTG_EXPORT_SYMBOL bool ModuleExit()
+    {
+        return true;
+    }
 
 } // extern "C"

@@ -11,100 +11,121 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace Steinberg;
 
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof(escape), "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-      out += escape;
-    } else {
-      out += c;
+std::string quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text)
+    {
+        if (c == '"' || c == '\\')
+        {
+            out += '\\';
+            out += c;
+        }
+        else if (static_cast<unsigned char>(c) < 0x20)
+        {
+            char escape[8];
+            std::snprintf(escape, sizeof(escape), "\\u%04X",
+                          static_cast<unsigned>(static_cast<unsigned char>(c)));
+            out += escape;
+        }
+        else
+        {
+            out += c;
+        }
     }
-  }
-  return out + "\"";
+    return out + "\"";
 }
 
 // A zero-filled char array of the info structs, as text.
 template <std::size_t N>
-std::string_view field(const char8 (&text)[N]) {
-  return std::string_view(text, strnlen(text, N));
+std::string_view field(const char8 (&text)[N])
+{
+    return std::string_view(text, strnlen(text, N));
 }
 
-const char* boolean(bool value) { return value ? "true" : "false"; }
-
-void writeClass(std::ostream& out, const PClassInfo2& info, bool last) {
-  char cid[33];
-  FUID(info.cid).toString(cid);
-  out << "    {\n"
-      << "      \"CID\": " << quoted(cid) << ",\n"
-      << "      \"Category\": " << quoted(field(info.category)) << ",\n"
-      << "      \"Name\": " << quoted(field(info.name)) << ",\n"
-      << "      \"Vendor\": " << quoted(field(info.vendor)) << ",\n"
-      << "      \"Version\": " << quoted(field(info.version)) << ",\n"
-      << "      \"SDKVersion\": " << quoted(field(info.sdkVersion)) << ",\n"
-      << "      \"Sub Categories\": [";
-  std::string_view subCategories = field(info.subCategories);
-  bool first = true;
-  while (!subCategories.empty()) {
-    auto bar = subCategories.find('|');
-    out << (first ? "" : ", ") << quoted(subCategories.substr(0, bar));
-    first = false;
-    subCategories = bar == std::string_view::npos ? std::string_view() : subCategories.substr(bar + 1);
-  }
-  out << "],\n"
-      << "      \"Class Flags\": " << info.classFlags << ",\n"
-      << "      \"Cardinality\": " << info.cardinality << "\n"
-      << "    }" << (last ? "\n" : ",\n");
+const char* boolean(bool value)
+{
+    return value ? "true" : "false";
 }
 
-std::string moduleInfo() {
-  using namespace Steinberg::Vst;
-  const PFactoryInfo factory = makeFactoryInfo();
-  const std::vector<PClassInfo2> classes = {makeComponentClassInfo(), makeControllerClassInfo()};
-  std::ostringstream out;
-  out << "{\n"
-      << "  \"Name\": " << quoted(kModuleName) << ",\n"
-      << "  \"Version\": " << quoted(kModuleVersion) << ",\n"
-      << "  \"Factory Info\": {\n"
-      << "    \"Vendor\": " << quoted(field(factory.vendor)) << ",\n"
-      << "    \"URL\": " << quoted(field(factory.url)) << ",\n"
-      << "    \"E-Mail\": " << quoted(field(factory.email)) << ",\n"
-      << "    \"Flags\": {\n"
-      << "      \"Unicode\": " << boolean(factory.flags & PFactoryInfo::kUnicode) << ",\n"
-      << "      \"Classes Discardable\": " << boolean(factory.flags & PFactoryInfo::kClassesDiscardable) << ",\n"
-      << "      \"Component Non Discardable\": "
-      << boolean(factory.flags & PFactoryInfo::kComponentNonDiscardable) << "\n"
-      << "    }\n"
-      << "  },\n"
-      << "  \"Classes\": [\n";
-  for (std::size_t i = 0; i < classes.size(); ++i)
-    writeClass(out, classes[i], i + 1 == classes.size());
-  out << "  ]\n"
-      << "}\n";
-  return out.str();
+void writeClass(std::ostream& out, const PClassInfo2& info, bool last)
+{
+    char cid[33];
+    FUID(info.cid).toString(cid);
+    out << "    {\n"
+        << "      \"CID\": " << quoted(cid) << ",\n"
+        << "      \"Category\": " << quoted(field(info.category)) << ",\n"
+        << "      \"Name\": " << quoted(field(info.name)) << ",\n"
+        << "      \"Vendor\": " << quoted(field(info.vendor)) << ",\n"
+        << "      \"Version\": " << quoted(field(info.version)) << ",\n"
+        << "      \"SDKVersion\": " << quoted(field(info.sdkVersion)) << ",\n"
+        << "      \"Sub Categories\": [";
+    std::string_view subCategories = field(info.subCategories);
+    bool first = true;
+    while (!subCategories.empty())
+    {
+        auto bar = subCategories.find('|');
+        out << (first ? "" : ", ") << quoted(subCategories.substr(0, bar));
+        first = false;
+        subCategories =
+            bar == std::string_view::npos ? std::string_view() : subCategories.substr(bar + 1);
+    }
+    out << "],\n"
+        << "      \"Class Flags\": " << info.classFlags << ",\n"
+        << "      \"Cardinality\": " << info.cardinality << "\n"
+        << "    }" << (last ? "\n" : ",\n");
+}
+
+std::string moduleInfo()
+{
+    using namespace Steinberg::Vst;
+    const PFactoryInfo factory = makeFactoryInfo();
+    const std::vector<PClassInfo2> classes = {makeComponentClassInfo(), makeControllerClassInfo()};
+    std::ostringstream out;
+    out << "{\n"
+        << "  \"Name\": " << quoted(kModuleName) << ",\n"
+        << "  \"Version\": " << quoted(kModuleVersion) << ",\n"
+        << "  \"Factory Info\": {\n"
+        << "    \"Vendor\": " << quoted(field(factory.vendor)) << ",\n"
+        << "    \"URL\": " << quoted(field(factory.url)) << ",\n"
+        << "    \"E-Mail\": " << quoted(field(factory.email)) << ",\n"
+        << "    \"Flags\": {\n"
+        << "      \"Unicode\": " << boolean(factory.flags & PFactoryInfo::kUnicode) << ",\n"
+        << "      \"Classes Discardable\": "
+        << boolean(factory.flags & PFactoryInfo::kClassesDiscardable) << ",\n"
+        << "      \"Component Non Discardable\": "
+        << boolean(factory.flags & PFactoryInfo::kComponentNonDiscardable) << "\n"
+        << "    }\n"
+        << "  },\n"
+        << "  \"Classes\": [\n";
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        writeClass(out, classes[i], i + 1 == classes.size());
+    out << "  ]\n"
+        << "}\n";
+    return out.str();
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FILE\n", argv[0]);
-    return 2;
-  }
-  std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
-  file << moduleInfo();
-  file.close();
-  if (!file) {
-    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
-    return 1;
-  }
-  return 0;
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s OUTPUT_FILE\n", argv[0]);
+        return 2;
+    }
+    std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
+    file << moduleInfo();
+    file.close();
+    if (!file)
+    {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    return 0;
 }

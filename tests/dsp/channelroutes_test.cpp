@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
-namespace ferrovane {
-namespace {
+namespace ferrovane
+{
+namespace
+{
 
 using reference::firstDifference;
 
-struct RouteCase {
+struct RouteCase
+{
     bool hq;
     bool bw;
     bool inPlace;
@@ -28,11 +31,12 @@ struct RouteCase {
 std::string caseName(const ::testing::TestParamInfo<RouteCase>& info)
 {
     const RouteCase& c = info.param;
-    return std::string(c.hq ? "HQ" : "Base") + (c.bw ? "BW" : "") + (c.inPlace ? "InPlace" : "Separate") +
-           "Capacity" + std::to_string(c.capacity);
+    return std::string(c.hq ? "HQ" : "Base") + (c.bw ? "BW" : "") +
+           (c.inPlace ? "InPlace" : "Separate") + "Capacity" + std::to_string(c.capacity);
 }
 
-class ChannelRoutes : public ::testing::TestWithParam<RouteCase> {
+class ChannelRoutes : public ::testing::TestWithParam<RouteCase>
+{
 protected:
     // Runs one block through the production route and the reference and
     // returns the production output.
@@ -51,7 +55,8 @@ protected:
 
         std::vector<float> got(output, output + n);
         EXPECT_EQ(firstDifference<float>(got, expected), -1) << "block of " << n;
-        if (!c.inPlace) {
+        if (!c.inPlace)
+        {
             EXPECT_EQ(buffer, input) << "the input buffer was written";
         }
         return got;
@@ -60,7 +65,8 @@ protected:
     OversamplingFilter up;
     OversamplingFilter down;
     reference::ChannelFilters ref;
-    std::vector<double> workStorage = std::vector<double>(8 * static_cast<std::size_t>(GetParam().capacity));
+    std::vector<double> workStorage =
+        std::vector<double>(8 * static_cast<std::size_t>(GetParam().capacity));
     std::span<double> work{workStorage};
 };
 
@@ -71,14 +77,16 @@ TEST_P(ChannelRoutes, MatchReferenceBitForBitAcrossBlocks)
     const double drives[] = {0.5, 0.0, 1.0, 0.3, 0.87};
     const float levels[] = {1.0f, 4.0f, 0.01f, 1e-30f, 1.0f};
     const int lengths[] = {64, 0, 1, 513, 300, 1000, 7};
-    for (int block = 0; block < 14; ++block) {
+    for (int block = 0; block < 14; ++block)
+    {
         std::vector<float> input(lengths[block % 7]);
         for (float& s : input)
             s = levels[block % 5] * sample(random);
         if (!input.empty()) // a full-scale peak somewhere in every block
             input[input.size() / 2] = block % 2 ? 1.0f : -1.0f;
         const std::vector<float> output = runBlock(input, driveGainFromDrive(drives[block % 5]));
-        if (GetParam().bw) {
+        if (GetParam().bw)
+        {
             for (float s : output)
                 ASSERT_TRUE(s >= -1.0f && s <= 1.0f) << s;
         }
@@ -92,22 +100,26 @@ TEST_P(ChannelRoutes, LoudInputExceedsUnitOnlyWithoutBw)
         loud[i] = (i / 16) % 2 ? 40.0f : -40.0f;
     const std::vector<float> output = runBlock(loud, driveGainFromDrive(1.0));
     const float peak = *std::max_element(output.begin(), output.end());
-    if (GetParam().bw) {
+    if (GetParam().bw)
+    {
         EXPECT_LE(peak, 1.0f);
-    } else {
+    }
+    else
+    {
         EXPECT_GT(peak, 1.0f);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllRoutes, ChannelRoutes,
-                         ::testing::Values(RouteCase{false, false, false, 512}, RouteCase{false, false, true, 512},
-                                           RouteCase{false, true, false, 512}, RouteCase{false, true, true, 512},
-                                           RouteCase{true, false, false, 512}, RouteCase{true, false, true, 512},
-                                           RouteCase{true, true, false, 512}, RouteCase{true, true, true, 512},
-                                           RouteCase{true, false, true, 1}, RouteCase{true, true, false, 1},
-                                           RouteCase{true, false, false, 100}, RouteCase{true, true, true, 100},
-                                           RouteCase{true, false, true, 1024}, RouteCase{true, true, false, 1024}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    AllRoutes, ChannelRoutes,
+    ::testing::Values(RouteCase{false, false, false, 512}, RouteCase{false, false, true, 512},
+                      RouteCase{false, true, false, 512}, RouteCase{false, true, true, 512},
+                      RouteCase{true, false, false, 512}, RouteCase{true, false, true, 512},
+                      RouteCase{true, true, false, 512}, RouteCase{true, true, true, 512},
+                      RouteCase{true, false, true, 1}, RouteCase{true, true, false, 1},
+                      RouteCase{true, false, false, 100}, RouteCase{true, true, true, 100},
+                      RouteCase{true, false, true, 1024}, RouteCase{true, true, false, 1024}),
+    caseName);
 
 TEST(ChannelRoutesPublished, FullScaleThroughTheBaseRoute)
 {

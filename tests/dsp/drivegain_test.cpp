@@ -6,29 +6,36 @@
 
 #include <gtest/gtest.h>
 
-namespace ferrovane {
-namespace {
+namespace ferrovane
+{
+namespace
+{
 
 TEST(DriveGain, PublishedGainsAndReference)
 {
-    struct Row {
+    struct Row
+    {
         double drive;
         double gain;
     };
     const Row rows[] = {
-        {0.0, 0.630957344480193},  {0.25, 0.794328234724281}, {0.5, 1.0},
-        {0.75, 1.25892541179417},  {1.0, 1.58489319246111},
+        {0.0, 0.630957344480193}, {0.25, 0.794328234724281}, {0.5, 1.0},
+        {0.75, 1.25892541179417}, {1.0, 1.58489319246111},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
+    {
         SCOPED_TRACE(row.drive);
         // The power function may differ from the published digits in the last bit.
         EXPECT_NEAR(driveGainFromDrive(row.drive), row.gain, 1e-14 * row.gain);
-        EXPECT_TRUE(reference::sameBits(driveGainFromDrive(row.drive), reference::driveGain(row.drive)));
+        EXPECT_TRUE(
+            reference::sameBits(driveGainFromDrive(row.drive), reference::driveGain(row.drive)));
     }
     EXPECT_EQ(driveGainFromDrive(0.5), 1.0);
-    for (int i = 0; i <= 1000; ++i) {
+    for (int i = 0; i <= 1000; ++i)
+    {
         const double drive = i / 1000.0;
-        ASSERT_TRUE(reference::sameBits(driveGainFromDrive(drive), reference::driveGain(drive))) << drive;
+        ASSERT_TRUE(reference::sameBits(driveGainFromDrive(drive), reference::driveGain(drive)))
+            << drive;
     }
 }
 

@@ -13,12 +13,15 @@
 #include <numbers>
 #include <vector>
 
-namespace ferrovane {
-namespace {
+namespace ferrovane
+{
+namespace
+{
 
 constexpr double kHostRate = 1.0 / 8.0; // the host's sample rate, relative to the filter's
 
-class FilterResponse : public ::testing::Test {
+class FilterResponse : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -34,7 +37,8 @@ protected:
     {
         std::complex<double> sum = 0.0;
         for (std::size_t n = 0; n < response.size(); ++n)
-            sum += response[n] * std::polar(1.0, -2.0 * std::numbers::pi * frequency * static_cast<double>(n));
+            sum += response[n] *
+                   std::polar(1.0, -2.0 * std::numbers::pi * frequency * static_cast<double>(n));
         return std::abs(sum);
     }
 
@@ -43,7 +47,8 @@ protected:
     // The frequency in [low, high] where the response falls through level (dB).
     static double crossing(double level, double low, double high)
     {
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 60; ++i)
+        {
             const double mid = 0.5 * (low + high);
             (decibels(mid) > level ? low : high) = mid;
         }
@@ -58,7 +63,8 @@ std::vector<double> FilterResponse::response;
 TEST_F(FilterResponse, PassbandRipple)
 {
     double peak = 0.0, trough = 2.0;
-    for (int i = 0; i <= 2000; ++i) {
+    for (int i = 0; i <= 2000; ++i)
+    {
         const double m = magnitude(0.055331 * i / 2000.0);
         peak = std::max(peak, m);
         trough = std::min(trough, m);
@@ -81,7 +87,8 @@ TEST_F(FilterResponse, CornerAndStopband)
 TEST_F(FilterResponse, DelayPeakAndOvershoot)
 {
     double sum = 0.0, moment = 0.0;
-    for (std::size_t n = 0; n < response.size(); ++n) {
+    for (std::size_t n = 0; n < response.size(); ++n)
+    {
         sum += response[n];
         moment += static_cast<double>(n) * response[n];
     }
@@ -92,7 +99,8 @@ TEST_F(FilterResponse, DelayPeakAndOvershoot)
     EXPECT_EQ(peak - response.begin(), 53);
 
     double step = 0.0, highest = 0.0;
-    for (double h : response) {
+    for (double h : response)
+    {
         step += h;
         highest = std::max(highest, step);
     }

@@ -6,11 +6,15 @@
 #include <limits>
 #include <vector>
 
-namespace ferrovane {
-namespace {
+namespace ferrovane
+{
+namespace
+{
 
 template <typename Sample>
-class HardClip : public ::testing::Test {};
+class HardClip : public ::testing::Test
+{
+};
 
 using SampleTypes = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(HardClip, SampleTypes);
@@ -21,14 +25,22 @@ TYPED_TEST(HardClip, ClampsOutsideUnitAndKeepsEverythingElse)
     const S inf = std::numeric_limits<S>::infinity();
     const S justAbove = std::nextafter(S(1), S(2));
     const S justBelow = std::nextafter(S(-1), S(-2));
-    struct Case {
+    struct Case
+    {
         S in;
         S out;
     };
     const Case cases[] = {
-        {S(1.5), S(1)},  {S(-1.5), S(-1)}, {justAbove, S(1)}, {justBelow, S(-1)},
-        {inf, S(1)},     {-inf, S(-1)},    {S(1), S(1)},      {S(-1), S(-1)},
-        {S(0.25), S(0.25)}, {S(-0.0), S(-0.0)},
+        {S(1.5), S(1)},
+        {S(-1.5), S(-1)},
+        {justAbove, S(1)},
+        {justBelow, S(-1)},
+        {inf, S(1)},
+        {-inf, S(-1)},
+        {S(1), S(1)},
+        {S(-1), S(-1)},
+        {S(0.25), S(0.25)},
+        {S(-0.0), S(-0.0)},
         {std::nextafter(S(1), S(0)), std::nextafter(S(1), S(0))},
     };
     std::vector<S> samples;

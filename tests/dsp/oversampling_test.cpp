@@ -5,15 +5,18 @@
 #include <cmath>
 #include <vector>
 
-namespace ferrovane {
-namespace {
+namespace ferrovane
+{
+namespace
+{
 
 TEST(ZeroStuff, EachSampleExactlyThenSevenZeros)
 {
     const float source[] = {0.1f, -0.0f, -3.5f};
     std::vector<double> destination(8 * 3 + 1, 42.0);
     zeroStuff(source, destination.data(), 3);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3; ++k)
+    {
         EXPECT_EQ(destination[8 * k], static_cast<double>(source[k]));
         EXPECT_EQ(std::signbit(destination[8 * k]), std::signbit(source[k]));
         for (int j = 1; j < 8; ++j)
@@ -40,7 +43,8 @@ TEST(ZeroStuffAndDecimate, CountOfZeroOrLessWritesNothing)
     const float source[] = {1.0f};
     double stuffed[8] = {9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0};
     float decimated[1] = {9.0f};
-    for (int n : {0, -8}) {
+    for (int n : {0, -8})
+    {
         zeroStuff(source, stuffed, n);
         decimate(decimated, stuffed, n);
     }

@@ -13,12 +13,18 @@
 #include <span>
 #include <vector>
 
-namespace ferrovane {
-namespace {
+namespace ferrovane
+{
+namespace
+{
 
 using reference::firstDifference;
 
-enum class Routine { Up, Down };
+enum class Routine
+{
+    Up,
+    Down
+};
 
 void run(OversamplingFilter& filter, Routine routine, double* samples, int count)
 {
@@ -63,14 +69,17 @@ std::span<const double> view(const std::vector<double>& v)
     return {v.data(), v.size()};
 }
 
-class OversamplingFilterTest : public ::testing::TestWithParam<Routine> {};
+class OversamplingFilterTest : public ::testing::TestWithParam<Routine>
+{
+};
 
 TEST_P(OversamplingFilterTest, FirstImpulseSampleIsTheFinalGain)
 {
     OversamplingFilter filter;
     std::vector<double> samples = impulse(4);
     run(filter, GetParam(), samples.data(), 4);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(samples[0]), std::bit_cast<std::uint64_t>(finalGain(GetParam())));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(samples[0]),
+              std::bit_cast<std::uint64_t>(finalGain(GetParam())));
 }
 
 TEST_P(OversamplingFilterTest, CountOfZeroOrLessTouchesNeitherBufferNorState)
@@ -80,7 +89,8 @@ TEST_P(OversamplingFilterTest, CountOfZeroOrLessTouchesNeitherBufferNorState)
     run(filter, GetParam(), primed.data(), 37);
     OversamplingFilter twin = filter;
 
-    for (int count : {0, -1, INT_MIN}) {
+    for (int count : {0, -1, INT_MIN})
+    {
         std::vector<double> untouched = {0.25, -3.0};
         run(filter, GetParam(), untouched.data(), count);
         EXPECT_EQ(untouched, (std::vector<double>{0.25, -3.0})) << count;
@@ -99,7 +109,8 @@ TEST_P(OversamplingFilterTest, SplitAnywhereGivesTheSameBits)
     std::vector<double> expected = input;
     run(whole, GetParam(), expected.data(), 160);
 
-    for (int split = 0; split <= 160; ++split) {
+    for (int split = 0; split <= 160; ++split)
+    {
         OversamplingFilter pieces;
         std::vector<double> got = input;
         run(pieces, GetParam(), got.data(), split);
@@ -116,8 +127,10 @@ TEST_P(OversamplingFilterTest, MatchesReferenceBitForBit)
     reference::Filter ref;
     // Amplitudes from full scale down to where the guard offset quantises the
     // sums, and beyond full scale; consecutive calls carry the state.
-    for (double amplitude : {1.0, 1e3, 1e-3, 1e-30, 1e-36, 40.0, 1e-17}) {
-        for (int length : {1, 7, 512, 4096}) {
+    for (double amplitude : {1.0, 1e3, 1e-3, 1e-30, 1e-36, 40.0, 1e-17})
+    {
+        for (int length : {1, 7, 512, 4096})
+        {
             std::vector<double> got = randomSignal(random, length, amplitude);
             std::vector<double> expected = got;
             run(filter, GetParam(), got.data(), length);
@@ -128,8 +141,10 @@ TEST_P(OversamplingFilterTest, MatchesReferenceBitForBit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Routines, OversamplingFilterTest, ::testing::Values(Routine::Up, Routine::Down),
-                         [](const auto& info) { return info.param == Routine::Up ? "Up" : "Down"; });
+INSTANTIATE_TEST_SUITE_P(Routines, OversamplingFilterTest,
+                         ::testing::Values(Routine::Up, Routine::Down),
+                         [](const auto& info)
+                         { return info.param == Routine::Up ? "Up" : "Down"; });
 
 TEST(OversamplingFilter, GuardOffsetTurnsTinyFirstSamplesIntoExactZero)
 {
@@ -138,9 +153,12 @@ TEST(OversamplingFilter, GuardOffsetTurnsTinyFirstSamplesIntoExactZero)
     // (about 9.63e-35) rounds to 0.
     // Short and long calls take different paths through the cascade, so the
     // tiny sample comes first in a short call and late in a long one.
-    for (double tiny : {9.6e-35, -9.6e-35, 1e-35, 1e-40, 4.9e-324, -1e-300}) {
-        for (Routine routine : {Routine::Up, Routine::Down}) {
-            for (std::size_t position : {0, 30}) {
+    for (double tiny : {9.6e-35, -9.6e-35, 1e-35, 1e-40, 4.9e-324, -1e-300})
+    {
+        for (Routine routine : {Routine::Up, Routine::Down})
+        {
+            for (std::size_t position : {0, 30})
+            {
                 OversamplingFilter filter;
                 std::vector<double> samples(position + 3, 0.0);
                 samples[position] = tiny;

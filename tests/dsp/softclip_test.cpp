@@ -9,12 +9,15 @@
 #include <limits>
 #include <random>
 
-namespace ferrovane {
-namespace {
+namespace ferrovane
+{
+namespace
+{
 
 using reference::sameBits;
 
-struct CurvePoint {
+struct CurvePoint
+{
     double v;
     double y;         // as published, rounded
     double tolerance; // half a unit in the last published digit
@@ -33,7 +36,8 @@ TEST(SoftClip, MatchesPublishedCurveAndReference)
         {10.0, 1.33297095138, 0.5e-11},
         {100.0, 10.7370167167, 0.5e-10},
     };
-    for (const CurvePoint& p : points) {
+    for (const CurvePoint& p : points)
+    {
         SCOPED_TRACE(p.v);
         EXPECT_NEAR(softClip(p.v), p.y, p.tolerance);
         EXPECT_TRUE(sameBits(softClip(p.v), reference::softClip(p.v)));
@@ -49,7 +53,8 @@ TEST(SoftClip, IsOddAndMatchesReferenceAcrossMagnitudes)
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> exponent(-320.0, 307.0);
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 100000; ++i)
+    {
         const double v = mantissa(random) * std::pow(10.0, exponent(random));
         ASSERT_TRUE(sameBits(softClip(-v), -softClip(v))) << v;
         ASSERT_TRUE(sameBits(softClip(v), reference::softClip(v))) << v;
@@ -65,13 +70,16 @@ TEST(SoftClip, ShapeNearTheBend)
 
     // Local maximum near 2.92085, local minimum near 3.22872, 1.0 passed near 4.41437.
     double maxV = 0.0, maxY = 0.0, minV = 0.0, minY = 2.0, crossing = 0.0;
-    for (double v = 2.5; v < 5.0; v += 1e-6) {
+    for (double v = 2.5; v < 5.0; v += 1e-6)
+    {
         const double y = softClip(v);
-        if (v < 3.1 && y > maxY) {
+        if (v < 3.1 && y > maxY)
+        {
             maxY = y;
             maxV = v;
         }
-        if (v > 3.1 && v < 4.0 && y < minY) {
+        if (v > 3.1 && v < 4.0 && y < minY)
+        {
             minY = y;
             minV = v;
         }

@@ -10,19 +10,28 @@
 #include <utility>
 #include <vector>
 
-struct JsonValue {
-  enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
+struct JsonValue
+{
+    enum class Kind
+    {
+        kNull,
+        kBool,
+        kNumber,
+        kString,
+        kArray,
+        kObject
+    };
 
-  Kind kind = Kind::kNull;
-  bool boolean = false;
-  double number = 0.0;
-  std::string text;
-  std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+    Kind kind = Kind::kNull;
+    bool boolean = false;
+    double number = 0.0;
+    std::string text;
+    std::vector<JsonValue> items;
+    std::vector<std::pair<std::string, JsonValue>> members;
 
-  // The member with this key, or null.
-  const JsonValue* find(const std::string& key) const;
-  std::vector<std::string> keys() const;
+    // The member with this key, or null.
+    const JsonValue* find(const std::string& key) const;
+    std::vector<std::string> keys() const;
 };
 
 // Null with the reason in `error` when the text is not one valid JSON value

@@ -10,20 +10,24 @@
 
 inline const std::string kBundlePath = FERROVANE_BUNDLE;
 
-class LoadedBundle : public ::testing::Test {
+class LoadedBundle : public ::testing::Test
+{
 protected:
-  void SetUp() override {
-    std::string error;
-    module = Steinberg::Vst::Hosting::Module::load(kBundlePath, error);
-    ASSERT_NE(module, nullptr) << error;
-  }
-
-  void TearDown() override {
-    if (module) {
-      std::string error;
-      EXPECT_TRUE(module->unload(error)) << error;
+    void SetUp() override
+    {
+        std::string error;
+        module = Steinberg::Vst::Hosting::Module::load(kBundlePath, error);
+        ASSERT_NE(module, nullptr) << error;
     }
-  }
 
-  std::unique_ptr<Steinberg::Vst::Hosting::Module> module;
+    void TearDown() override
+    {
+        if (module)
+        {
+            std::string error;
+            EXPECT_TRUE(module->unload(error)) << error;
+        }
+    }
+
+    std::unique_ptr<Steinberg::Vst::Hosting::Module> module;
 };

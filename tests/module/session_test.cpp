@@ -28,7 +28,8 @@ using namespace Steinberg::Vst;
 using namespace Steinberg::Vst::Hosting;
 namespace reference = ferrovane::reference;
 
-namespace {
+namespace
+{
 
 constexpr ParamID kDrive = 0;
 constexpr ParamID kBypass = 2;
@@ -39,12 +40,13 @@ constexpr int32 kMaxBlock = 256;
 const FUID kComponentId(0xA3247FF5, 0x07744575, 0x84906710, 0x687690D6);
 const FUID kControllerId(0x813147F2, 0x9F3948F9, 0xBE959394, 0xE33A537E);
 
-struct Block {
-  int32 numSamples;
-  // Points of each parameter in this block, in queue order; the last point
-  // of a queue is the one that counts.
-  std::vector<std::pair<ParamID, std::vector<ParamValue>>> changes;
-  bool silent = false;
+struct Block
+{
+    int32 numSamples;
+    // Points of each parameter in this block, in queue order; the last point
+    // of a queue is the one that counts.
+    std::vector<std::pair<ParamID, std::vector<ParamValue>>> changes;
+    bool silent = false;
 };
 
 // Every route: base rate, HQ, HQ with BW, BW, bypass, silence, and blocks
@@ -64,260 +66,299 @@ const std::vector<Block> kBlocks = {
 };
 
 // What the kernel's reference makes of the same blocks.
-struct ReferencePlayer {
-  double drive = 0.5;
-  double driveGain = 1.0;
-  bool bypass = false;
-  bool hq = false;
-  bool bw = false;
-  reference::ChannelFilters filters[2];
-  bool inPlace = false;
+struct ReferencePlayer
+{
+    double drive = 0.5;
+    double driveGain = 1.0;
+    bool bypass = false;
+    bool hq = false;
+    bool bw = false;
+    reference::ChannelFilters filters[2];
+    bool inPlace = false;
 
-  void apply(const Block& block) {
-    for (const auto& [id, points] : block.changes) {
-      const double value = points.back();
-      if (id == kDrive) {
-        drive = value;
-        driveGain = reference::driveGain(value);
-      } else if (id == kBypass) {
-        bypass = value > 0.5;
-      } else if (id == kHQ) {
-        hq = value > 0.5;
-      } else if (id == kBW) {
-        bw = value > 0.5;
-      }
+    void apply(const Block& block)
+    {
+        for (const auto& [id, points] : block.changes)
+        {
+            const double value = points.back();
+            if (id == kDrive)
+            {
+                drive = value;
+                driveGain = reference::driveGain(value);
+            }
+            else if (id == kBypass)
+            {
+                bypass = value > 0.5;
+            }
+            else if (id == kHQ)
+            {
+                hq = value > 0.5;
+            }
+            else if (id == kBW)
+            {
+                bw = value > 0.5;
+            }
+        }
     }
-  }
 
-  std::vector<float> play(const Block& block, int32 channel, const std::vector<float>& input) {
-    std::vector<float> output(input.size(), 0.0f);
-    // A silent block leaves an output that is its input as it was.
-    if (block.silent)
-      return inPlace ? input : output;
-    if (bypass)
-      return input;
-    reference::processChannel(hq, bw, input.data(), output.data(), block.numSamples, driveGain, filters[channel]);
-    return output;
-  }
+    std::vector<float> play(const Block& block, int32 channel, const std::vector<float>& input)
+    {
+        std::vector<float> output(input.size(), 0.0f);
+        // A silent block leaves an output that is its input as it was.
+        if (block.silent)
+            return inPlace ? input : output;
+        if (bypass)
+            return input;
+        reference::processChannel(hq, bw, input.data(), output.data(), block.numSamples, driveGain,
+                                  filters[channel]);
+        return output;
+    }
 };
 
 // A value as the 20-byte state keeps it. Out of line: when two of these
 // conversions sit side by side, g++ 12's SLP vectoriser (-O2) turns them
 // into a plain copy and the rounding is lost.
-[[gnu::noinline]] double storedAsFloat(double value) { return static_cast<float>(value); }
+[[gnu::noinline]] double storedAsFloat(double value)
+{
+    return static_cast<float>(value);
+}
 
 // A loud two-tone signal with a little noise, different on each channel,
 // so that every route clips.
-std::vector<float> signal(int32 channel, int32 start, int32 n) {
-  std::vector<float> samples(static_cast<std::size_t>(n));
-  uint32 noise = 12345u + static_cast<uint32>(start) * 7u + static_cast<uint32>(channel);
-  for (int32 i = 0; i < n; ++i) {
-    noise = noise * 1664525u + 1013904223u;
-    const double t = (start + i) / 48000.0;
-    const double tone = 1.4 * std::sin(2.0 * M_PI * (220.0 + 110.0 * channel) * t) + 0.3 * std::sin(2.0 * M_PI * 5000.0 * t);
-    samples[static_cast<std::size_t>(i)] = static_cast<float>(tone + (noise >> 8) / double(1u << 24) * 0.02 - 0.01);
-  }
-  return samples;
+std::vector<float> signal(int32 channel, int32 start, int32 n)
+{
+    std::vector<float> samples(static_cast<std::size_t>(n));
+    uint32 noise = 12345u + static_cast<uint32>(start) * 7u + static_cast<uint32>(channel);
+    for (int32 i = 0; i < n; ++i)
+    {
+        noise = noise * 1664525u + 1013904223u;
+        const double t = (start + i) / 48000.0;
+        const double tone = 1.4 * std::sin(2.0 * M_PI * (220.0 + 110.0 * channel) * t) +
+                            0.3 * std::sin(2.0 * M_PI * 5000.0 * t);
+        samples[static_cast<std::size_t>(i)] =
+            static_cast<float>(tone + (noise >> 8) / double(1u << 24) * 0.02 - 0.01);
+    }
+    return samples;
 }
 
 // A component and a controller made, initialized and connected as a host
 // does; taken down again in reverse.
-class Instance {
+class Instance
+{
 public:
-  Instance(IPluginFactory* factory, FUnknown* hostContext) {
-    void* obj = nullptr;
-    EXPECT_EQ(factory->createInstance(reinterpret_cast<const char*>(kComponentId.toTUID()),
-                                      reinterpret_cast<const char*>(IComponent::iid), &obj),
-              kResultOk);
-    component = owned(static_cast<IComponent*>(obj));
-    obj = nullptr;
-    EXPECT_EQ(factory->createInstance(reinterpret_cast<const char*>(kControllerId.toTUID()),
-                                      reinterpret_cast<const char*>(IEditController::iid), &obj),
-              kResultOk);
-    controller = owned(static_cast<IEditController*>(obj));
-    if (!component || !controller)
-      return;
-    processor = FUnknownPtr<IAudioProcessor>(component.get());
-    EXPECT_EQ(component->initialize(hostContext), kResultOk);
-    EXPECT_EQ(controller->initialize(hostContext), kResultOk);
-    EXPECT_EQ(connection.connect(component, controller), kResultOk);
-  }
-
-  ~Instance() {
-    if (!component || !controller)
-      return;
-    EXPECT_EQ(connection.disconnect(), kResultOk);
-    EXPECT_EQ(controller->terminate(), kResultOk);
-    EXPECT_EQ(component->terminate(), kResultOk);
-    processor.reset();
-    EXPECT_EQ(controller.take()->release(), 0u);
-    EXPECT_EQ(component.take()->release(), 0u);
-  }
-
-  bool valid() const { return component && controller && processor; }
-
-  void setChannels(int32 channels) {
-    SpeakerArrangement arrangement = channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
-    EXPECT_EQ(processor->setBusArrangements(&arrangement, 1, &arrangement, 1), kResultOk);
-    SpeakerArrangement got = 0;
-    EXPECT_EQ(processor->getBusArrangement(kOutput, 0, got), kResultOk);
-    EXPECT_EQ(got, arrangement);
-  }
-
-  void activate() {
-    ProcessSetup setup{kRealtime, kSample32, kMaxBlock, 48000.0};
-    EXPECT_EQ(processor->setupProcessing(setup), kResultOk);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(component->setActive(true), kResultOk);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[QTZ_Controller] received: QTZ_Effect::setActive (true)\n");
-    processor->setProcessing(true);
-  }
-
-  void deactivate() {
-    processor->setProcessing(false);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(component->setActive(false), kResultOk);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[QTZ_Controller] received: QTZ_Effect::setActive (false)\n");
-  }
-
-  IPtr<IComponent> component;
-  IPtr<IEditController> controller;
-  IPtr<IAudioProcessor> processor;
-  ComponentConnection connection;
-};
-
-struct SessionCase {
-  int32 channels;
-  BufferLayout layout;
-};
-
-class SessionTest : public LoadedBundle, public ::testing::WithParamInterface<SessionCase> {
-protected:
-  // Plays the blocks through the instance and the reference alike; the host
-  // sends each change to the component's queues and to the controller.
-  void play(Instance& instance, ReferencePlayer& expected, const std::vector<Block>& blocks) {
-    const int32 channels = GetParam().channels;
-    ProcessBuffers buffers(channels, kMaxBlock, GetParam().layout);
-    IPtr<ParameterChanges> changes = owned(new ParameterChanges);
-    IPtr<ParameterChanges> outputChanges = owned(new ParameterChanges);
-    IPtr<EventList> events = owned(new EventList);
-    ProcessData& data = buffers.data();
-    data.inputParameterChanges = changes;
-    data.outputParameterChanges = outputChanges;
-    data.inputEvents = events;
-
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-      const Block& block = blocks[b];
-      SCOPED_TRACE("block " + std::to_string(b));
-      changes->clear();
-      for (const auto& [id, points] : block.changes) {
-        for (std::size_t p = 0; p < points.size(); ++p)
-          ASSERT_EQ(changes->addChange(id, static_cast<int32>(p), points[p]), kResultOk);
-        EXPECT_EQ(instance.controller->setParamNormalized(id, points.back()), kResultOk);
-      }
-      ASSERT_TRUE(buffers.setNumSamples(block.numSamples));
-      std::vector<std::vector<float>> inputs;
-      for (int32 c = 0; c < channels; ++c) {
-        inputs.push_back(signal(c, sampleTime, block.numSamples));
-        std::copy(inputs[c].begin(), inputs[c].end(), buffers.input(c));
-        if (GetParam().layout == BufferLayout::kSeparate)
-          std::fill(buffers.output(c), buffers.output(c) + kMaxBlock, 99.0f);
-      }
-      data.inputs[0].silenceFlags = block.silent ? (uint64{1} << channels) - 1 : 0;
-      data.outputs[0].silenceFlags = 0;
-
-      ASSERT_EQ(instance.processor->process(data), kResultOk);
-      expected.apply(block);
-      EXPECT_EQ(data.outputs[0].silenceFlags, data.inputs[0].silenceFlags);
-      for (int32 c = 0; c < channels; ++c) {
-        const std::vector<float> want = expected.play(block, c, inputs[c]);
-        std::span<const float> got(buffers.output(c), static_cast<std::size_t>(block.numSamples));
-        EXPECT_EQ(reference::firstDifference(got, std::span<const float>(want)), -1) << "channel " << c;
-      }
-      sampleTime += block.numSamples;
+    Instance(IPluginFactory* factory, FUnknown* hostContext)
+    {
+        void* obj = nullptr;
+        EXPECT_EQ(factory->createInstance(reinterpret_cast<const char*>(kComponentId.toTUID()),
+                                          reinterpret_cast<const char*>(IComponent::iid), &obj),
+                  kResultOk);
+        component = owned(static_cast<IComponent*>(obj));
+        obj = nullptr;
+        EXPECT_EQ(factory->createInstance(reinterpret_cast<const char*>(kControllerId.toTUID()),
+                                          reinterpret_cast<const char*>(IEditController::iid),
+                                          &obj),
+                  kResultOk);
+        controller = owned(static_cast<IEditController*>(obj));
+        if (!component || !controller)
+            return;
+        processor = FUnknownPtr<IAudioProcessor>(component.get());
+        EXPECT_EQ(component->initialize(hostContext), kResultOk);
+        EXPECT_EQ(controller->initialize(hostContext), kResultOk);
+        EXPECT_EQ(connection.connect(component, controller), kResultOk);
     }
-  }
 
-  void expectParameters(IEditController* controller, const ReferencePlayer& expected) {
-    EXPECT_EQ(controller->getParamNormalized(kDrive), expected.drive);
-    EXPECT_EQ(controller->getParamNormalized(kBypass), expected.bypass ? 1.0 : 0.0);
-    EXPECT_EQ(controller->getParamNormalized(kHQ), expected.hq ? 1.0 : 0.0);
-    EXPECT_EQ(controller->getParamNormalized(kBW), expected.bw ? 1.0 : 0.0);
-  }
+    ~Instance()
+    {
+        if (!component || !controller)
+            return;
+        EXPECT_EQ(connection.disconnect(), kResultOk);
+        EXPECT_EQ(controller->terminate(), kResultOk);
+        EXPECT_EQ(component->terminate(), kResultOk);
+        processor.reset();
+        EXPECT_EQ(controller.take()->release(), 0u);
+        EXPECT_EQ(component.take()->release(), 0u);
+    }
 
-  IPtr<HostApplication> host = owned(new HostApplication);
-  int32 sampleTime = 0;
+    bool valid() const { return component && controller && processor; }
+
+    void setChannels(int32 channels)
+    {
+        SpeakerArrangement arrangement = channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
+        EXPECT_EQ(processor->setBusArrangements(&arrangement, 1, &arrangement, 1), kResultOk);
+        SpeakerArrangement got = 0;
+        EXPECT_EQ(processor->getBusArrangement(kOutput, 0, got), kResultOk);
+        EXPECT_EQ(got, arrangement);
+    }
+
+    void activate()
+    {
+        ProcessSetup setup{kRealtime, kSample32, kMaxBlock, 48000.0};
+        EXPECT_EQ(processor->setupProcessing(setup), kResultOk);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(component->setActive(true), kResultOk);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "[QTZ_Controller] received: QTZ_Effect::setActive (true)\n");
+        processor->setProcessing(true);
+    }
+
+    void deactivate()
+    {
+        processor->setProcessing(false);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(component->setActive(false), kResultOk);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "[QTZ_Controller] received: QTZ_Effect::setActive (false)\n");
+    }
+
+    IPtr<IComponent> component;
+    IPtr<IEditController> controller;
+    IPtr<IAudioProcessor> processor;
+    ComponentConnection connection;
 };
 
-TEST_P(SessionTest, PlaysSavesAndRestoresLikeAHost) {
-  IPluginFactory* factory = module->getFactory();
-  FUnknown* context = host->unknownCast();
-  const int32 channels = GetParam().channels;
-  ReferencePlayer expected;
-  expected.inPlace = GetParam().layout == BufferLayout::kInPlace;
-  IPtr<MemoryStream> componentState = owned(new MemoryStream);
-  IPtr<MemoryStream> controllerState = owned(new MemoryStream);
-  {
-    Instance instance(factory, context);
-    ASSERT_TRUE(instance.valid());
-    IPtr<MemoryStream> initial = owned(new MemoryStream);
-    ASSERT_EQ(instance.component->getState(initial), kResultOk);
-    initial->rewind();
-    ASSERT_EQ(instance.controller->setComponentState(initial), kResultOk);
-    expectParameters(instance.controller, expected);
+struct SessionCase
+{
+    int32 channels;
+    BufferLayout layout;
+};
 
-    // Through the other arrangement to the one of this session.
-    instance.setChannels(3 - channels);
-    instance.setChannels(channels);
-    instance.activate();
-    play(instance, expected, kBlocks);
-    // The host's parameter controls follow everything it sent.
-    expectParameters(instance.controller, expected);
+class SessionTest : public LoadedBundle, public ::testing::WithParamInterface<SessionCase>
+{
+protected:
+    // Plays the blocks through the instance and the reference alike; the host
+    // sends each change to the component's queues and to the controller.
+    void play(Instance& instance, ReferencePlayer& expected, const std::vector<Block>& blocks)
+    {
+        const int32 channels = GetParam().channels;
+        ProcessBuffers buffers(channels, kMaxBlock, GetParam().layout);
+        IPtr<ParameterChanges> changes = owned(new ParameterChanges);
+        IPtr<ParameterChanges> outputChanges = owned(new ParameterChanges);
+        IPtr<EventList> events = owned(new EventList);
+        ProcessData& data = buffers.data();
+        data.inputParameterChanges = changes;
+        data.outputParameterChanges = outputChanges;
+        data.inputEvents = events;
 
-    ASSERT_EQ(instance.component->getState(componentState), kResultOk);
-    ASSERT_EQ(instance.controller->getState(controllerState), kResultOk);
-    instance.deactivate();
-  }
-  EXPECT_EQ(componentState->getData().size(), 20u);
-  EXPECT_EQ(controllerState->getData().size(), 257u);
+        for (std::size_t b = 0; b < blocks.size(); ++b)
+        {
+            const Block& block = blocks[b];
+            SCOPED_TRACE("block " + std::to_string(b));
+            changes->clear();
+            for (const auto& [id, points] : block.changes)
+            {
+                for (std::size_t p = 0; p < points.size(); ++p)
+                    ASSERT_EQ(changes->addChange(id, static_cast<int32>(p), points[p]), kResultOk);
+                EXPECT_EQ(instance.controller->setParamNormalized(id, points.back()), kResultOk);
+            }
+            ASSERT_TRUE(buffers.setNumSamples(block.numSamples));
+            std::vector<std::vector<float>> inputs;
+            for (int32 c = 0; c < channels; ++c)
+            {
+                inputs.push_back(signal(c, sampleTime, block.numSamples));
+                std::copy(inputs[c].begin(), inputs[c].end(), buffers.input(c));
+                if (GetParam().layout == BufferLayout::kSeparate)
+                    std::fill(buffers.output(c), buffers.output(c) + kMaxBlock, 99.0f);
+            }
+            data.inputs[0].silenceFlags = block.silent ? (uint64{1} << channels) - 1 : 0;
+            data.outputs[0].silenceFlags = 0;
 
-  // A fresh instance restored from the project: the state stores Drive and
-  // its gain as floats, the switches whole, and the filters start afresh.
-  ReferencePlayer restored;
-  restored.inPlace = expected.inPlace;
-  restored.drive = storedAsFloat(expected.drive);
-  restored.driveGain = storedAsFloat(expected.driveGain);
-  restored.bypass = expected.bypass;
-  restored.hq = expected.hq;
-  restored.bw = expected.bw;
-  {
-    Instance instance(factory, context);
-    ASSERT_TRUE(instance.valid());
-    componentState->rewind();
-    ASSERT_EQ(instance.component->setState(componentState), kResultOk);
-    componentState->rewind();
-    ASSERT_EQ(instance.controller->setComponentState(componentState), kResultOk);
-    controllerState->rewind();
-    ASSERT_EQ(instance.controller->setState(controllerState), kResultOk);
-    expectParameters(instance.controller, restored);
+            ASSERT_EQ(instance.processor->process(data), kResultOk);
+            expected.apply(block);
+            EXPECT_EQ(data.outputs[0].silenceFlags, data.inputs[0].silenceFlags);
+            for (int32 c = 0; c < channels; ++c)
+            {
+                const std::vector<float> want = expected.play(block, c, inputs[c]);
+                std::span<const float> got(buffers.output(c),
+                                           static_cast<std::size_t>(block.numSamples));
+                EXPECT_EQ(reference::firstDifference(got, std::span<const float>(want)), -1)
+                    << "channel " << c;
+            }
+            sampleTime += block.numSamples;
+        }
+    }
 
-    IPtr<MemoryStream> again = owned(new MemoryStream);
-    ASSERT_EQ(instance.controller->getState(again), kResultOk);
-    EXPECT_EQ(again->getData(), controllerState->getData());
+    void expectParameters(IEditController* controller, const ReferencePlayer& expected)
+    {
+        EXPECT_EQ(controller->getParamNormalized(kDrive), expected.drive);
+        EXPECT_EQ(controller->getParamNormalized(kBypass), expected.bypass ? 1.0 : 0.0);
+        EXPECT_EQ(controller->getParamNormalized(kHQ), expected.hq ? 1.0 : 0.0);
+        EXPECT_EQ(controller->getParamNormalized(kBW), expected.bw ? 1.0 : 0.0);
+    }
 
-    instance.setChannels(channels);
-    instance.activate();
-    play(instance, restored, {{256, {}}, {100, {}}, {256, {}}});
-    instance.deactivate();
-  }
+    IPtr<HostApplication> host = owned(new HostApplication);
+    int32 sampleTime = 0;
+};
+
+TEST_P(SessionTest, PlaysSavesAndRestoresLikeAHost)
+{
+    IPluginFactory* factory = module->getFactory();
+    FUnknown* context = host->unknownCast();
+    const int32 channels = GetParam().channels;
+    ReferencePlayer expected;
+    expected.inPlace = GetParam().layout == BufferLayout::kInPlace;
+    IPtr<MemoryStream> componentState = owned(new MemoryStream);
+    IPtr<MemoryStream> controllerState = owned(new MemoryStream);
+    {
+        Instance instance(factory, context);
+        ASSERT_TRUE(instance.valid());
+        IPtr<MemoryStream> initial = owned(new MemoryStream);
+        ASSERT_EQ(instance.component->getState(initial), kResultOk);
+        initial->rewind();
+        ASSERT_EQ(instance.controller->setComponentState(initial), kResultOk);
+        expectParameters(instance.controller, expected);
+
+        // Through the other arrangement to the one of this session.
+        instance.setChannels(3 - channels);
+        instance.setChannels(channels);
+        instance.activate();
+        play(instance, expected, kBlocks);
+        // The host's parameter controls follow everything it sent.
+        expectParameters(instance.controller, expected);
+
+        ASSERT_EQ(instance.component->getState(componentState), kResultOk);
+        ASSERT_EQ(instance.controller->getState(controllerState), kResultOk);
+        instance.deactivate();
+    }
+    EXPECT_EQ(componentState->getData().size(), 20u);
+    EXPECT_EQ(controllerState->getData().size(), 257u);
+
+    // A fresh instance restored from the project: the state stores Drive and
+    // its gain as floats, the switches whole, and the filters start afresh.
+    ReferencePlayer restored;
+    restored.inPlace = expected.inPlace;
+    restored.drive = storedAsFloat(expected.drive);
+    restored.driveGain = storedAsFloat(expected.driveGain);
+    restored.bypass = expected.bypass;
+    restored.hq = expected.hq;
+    restored.bw = expected.bw;
+    {
+        Instance instance(factory, context);
+        ASSERT_TRUE(instance.valid());
+        componentState->rewind();
+        ASSERT_EQ(instance.component->setState(componentState), kResultOk);
+        componentState->rewind();
+        ASSERT_EQ(instance.controller->setComponentState(componentState), kResultOk);
+        controllerState->rewind();
+        ASSERT_EQ(instance.controller->setState(controllerState), kResultOk);
+        expectParameters(instance.controller, restored);
+
+        IPtr<MemoryStream> again = owned(new MemoryStream);
+        ASSERT_EQ(instance.controller->getState(again), kResultOk);
+        EXPECT_EQ(again->getData(), controllerState->getData());
+
+        instance.setChannels(channels);
+        instance.activate();
+        play(instance, restored, {{256, {}}, {100, {}}, {256, {}}});
+        instance.deactivate();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, SessionTest,
                          ::testing::Values(SessionCase{1, BufferLayout::kInPlace},
                                            SessionCase{2, BufferLayout::kSeparate}),
                          [](const ::testing::TestParamInfo<SessionCase>& info) {
-                           return info.param.channels == 1 ? std::string("MonoInPlace")
-                                                            : std::string("StereoSeparate");
+                             return info.param.channels == 1 ? std::string("MonoInPlace")
+                                                             : std::string("StereoSeparate");
                          });
 
 } // namespace

@@ -7,23 +7,24 @@
 
 #include <functional>
 
-namespace ferrovane::host::testing {
+namespace ferrovane::host::testing
+{
 
 struct Switches
 {
-	bool hq;
-	bool bw;
-	bool bypass;
+    bool hq;
+    bool bw;
+    bool bypass;
 };
 
 // A test file's content: two partials with steps in level, up to 1.6.
-AudioBuffer testSignal (std::size_t channels, std::size_t frames, double sampleRate);
+AudioBuffer testSignal(std::size_t channels, std::size_t frames, double sampleRate);
 
 // The plug-in as the reference describes it, in blocks of blockSize, with
 // the drive gain of each block taken at its first sample.
-AudioBuffer referenceRender (const AudioBuffer& input, int blockSize, Switches switches,
-                             const std::function<double (double)>& gainAt);
+AudioBuffer referenceRender(const AudioBuffer& input, int blockSize, Switches switches,
+                            const std::function<double(double)>& gainAt);
 
-void expectSameAudio (const AudioBuffer& actual, const AudioBuffer& expected);
+void expectSameAudio(const AudioBuffer& actual, const AudioBuffer& expected);
 
 } // namespace ferrovane::host::testing

@@ -17,159 +17,174 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ferrovane::host::testing {
-namespace {
+namespace ferrovane::host::testing
+{
+namespace
+{
 
 // Drive values are normalized; each block's gain follows the gain law.
-std::function<double (double)> driveCourse (std::function<double (double)> driveAt)
+std::function<double(double)> driveCourse(std::function<double(double)> driveAt)
 {
-	return [driveAt] (double time) { return reference::driveGain (driveAt (time)); };
+    return [driveAt](double time)
+    {
+        return reference::driveGain(driveAt(time));
+    };
 }
 
 struct ReferenceCase
 {
-	const char* name;
-	std::size_t channels; // 0: the built-in signal, no input file
-	int blockSize;
-	std::vector<std::string> settings;
-	Switches switches;
-	double drive;
+    const char* name;
+    std::size_t channels; // 0: the built-in signal, no input file
+    int blockSize;
+    std::vector<std::string> settings;
+    Switches switches;
+    double drive;
 };
 
-void PrintTo (const ReferenceCase& test, std::ostream* out)
+void PrintTo(const ReferenceCase& test, std::ostream* out)
 {
-	*out << test.name;
+    *out << test.name;
 }
 
 class RenderAgainstReference : public ::testing::TestWithParam<ReferenceCase>
 {
 };
 
-TEST_P (RenderAgainstReference, OutputHasTheReferenceBits)
+TEST_P(RenderAgainstReference, OutputHasTheReferenceBits)
 {
-	const ReferenceCase& test = GetParam ();
-	ToolFolder folder;
-	std::vector<std::string> arguments {"render", bundle ()};
-	AudioBuffer input;
-	if (test.channels == 0)
-		input = defaultSignal ();
-	else
-	{
-		input = testSignal (test.channels, 12000, 44100.0);
-		writeAudioFile (folder.path ("in.wav"), input, SampleFormat::float32);
-		arguments.push_back ("in.wav");
-	}
-	arguments.push_back ("out.wav");
-	arguments.insert (arguments.end (), test.settings.begin (), test.settings.end ());
-	arguments.insert (arguments.end (), {"--block", std::to_string (test.blockSize)});
+    const ReferenceCase& test = GetParam();
+    ToolFolder folder;
+    std::vector<std::string> arguments{"render", bundle()};
+    AudioBuffer input;
+    if (test.channels == 0)
+        input = defaultSignal();
+    else
+    {
+        input = testSignal(test.channels, 12000, 44100.0);
+        writeAudioFile(folder.path("in.wav"), input, SampleFormat::float32);
+        arguments.push_back("in.wav");
+    }
+    arguments.push_back("out.wav");
+    arguments.insert(arguments.end(), test.settings.begin(), test.settings.end());
+    arguments.insert(arguments.end(), {"--block", std::to_string(test.blockSize)});
 
-	const ToolRun run = folder.run (arguments);
-	ASSERT_EQ (run.exitStatus, 0) << run.err;
-	const double drive = test.drive;
-	expectSameAudio (readAudioFile (folder.path ("out.wav")),
-	                 referenceRender (input, test.blockSize, test.switches, driveCourse ([drive] (double) { return drive; })));
+    const ToolRun run = folder.run(arguments);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const double drive = test.drive;
+    expectSameAudio(readAudioFile(folder.path("out.wav")),
+                    referenceRender(input, test.blockSize, test.switches,
+                                    driveCourse([drive](double) { return drive; })));
 }
 
-INSTANTIATE_TEST_SUITE_P (
+INSTANTIATE_TEST_SUITE_P(
     Routes, RenderAgainstReference,
-    ::testing::Values (
-        ReferenceCase {"BuiltInSignalHq", 0, 512, {"Drive=@0.75", "HQ=@1"}, {true, false, false}, 0.75},
-        ReferenceCase {"MonoHqBw", 1, 100, {"Drive=@1", "HQ=@1", "BW=@1"}, {true, true, false}, 1.0},
-        ReferenceCase {"StereoBaseBw", 2, 37, {"Drive=@0.25", "BW=@1"}, {false, true, false}, 0.25},
-        ReferenceCase {"StereoBaseDefaults", 2, 4096, {}, {false, false, false}, 0.5},
-        ReferenceCase {"MonoBypass", 1, 512, {"Bypass=@1", "HQ=@1"}, {true, false, true}, 0.5}),
-    [] (const auto& info) { return std::string (info.param.name); });
+    ::testing::Values(
+        ReferenceCase{
+            "BuiltInSignalHq", 0, 512, {"Drive=@0.75", "HQ=@1"}, {true, false, false}, 0.75},
+        ReferenceCase{"MonoHqBw", 1, 100, {"Drive=@1", "HQ=@1", "BW=@1"}, {true, true, false}, 1.0},
+        ReferenceCase{"StereoBaseBw", 2, 37, {"Drive=@0.25", "BW=@1"}, {false, true, false}, 0.25},
+        ReferenceCase{"StereoBaseDefaults", 2, 4096, {}, {false, false, false}, 0.5},
+        ReferenceCase{"MonoBypass", 1, 512, {"Bypass=@1", "HQ=@1"}, {true, false, true}, 0.5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST (Render, RampIsDeliveredAtBlockStarts)
+TEST(Render, RampIsDeliveredAtBlockStarts)
 {
-	ToolFolder folder;
-	const AudioBuffer input = testSignal (2, 20000, 48000.0);
-	writeAudioFile (folder.path ("in.wav"), input, SampleFormat::float32);
-	const ToolRun run =
-	    folder.run ({"render", bundle (), "in.wav", "out.wav", "--ramp", "Drive=@0..@1", "HQ=on", "--block", "256"});
-	ASSERT_EQ (run.exitStatus, 0) << run.err;
+    ToolFolder folder;
+    const AudioBuffer input = testSignal(2, 20000, 48000.0);
+    writeAudioFile(folder.path("in.wav"), input, SampleFormat::float32);
+    const ToolRun run = folder.run({"render", bundle(), "in.wav", "out.wav", "--ramp",
+                                    "Drive=@0..@1", "HQ=on", "--block", "256"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
 
-	const double duration = input.seconds ();
-	expectSameAudio (readAudioFile (folder.path ("out.wav")),
-	                 referenceRender (input, 256, {true, false, false}, driveCourse ([duration] (double time) {
-		                 return 0.0 + (1.0 - 0.0) * (time - 0.0) / (duration - 0.0);
-	                 })));
+    const double duration = input.seconds();
+    expectSameAudio(
+        readAudioFile(folder.path("out.wav")),
+        referenceRender(
+            input, 256, {true, false, false},
+            driveCourse([duration](double time)
+                        { return 0.0 + (1.0 - 0.0) * (time - 0.0) / (duration - 0.0); })));
 }
 
-TEST (Render, PointListHoldsItsEndsAndInterpolatesBetween)
+TEST(Render, PointListHoldsItsEndsAndInterpolatesBetween)
 {
-	ToolFolder folder;
-	const AudioBuffer input = testSignal (1, 24000, 48000.0);
-	writeAudioFile (folder.path ("in.wav"), input, SampleFormat::float32);
-	const ToolRun run = folder.run (
-	    {"render", bundle (), "in.wav", "out.wav", "--points", "Drive=0.1:@0.2,0.3:@1,0.3:@0", "--block", "512"});
-	ASSERT_EQ (run.exitStatus, 0) << run.err;
+    ToolFolder folder;
+    const AudioBuffer input = testSignal(1, 24000, 48000.0);
+    writeAudioFile(folder.path("in.wav"), input, SampleFormat::float32);
+    const ToolRun run = folder.run({"render", bundle(), "in.wav", "out.wav", "--points",
+                                    "Drive=0.1:@0.2,0.3:@1,0.3:@0", "--block", "512"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
 
-	expectSameAudio (readAudioFile (folder.path ("out.wav")),
-	                 referenceRender (input, 512, {false, false, false}, driveCourse ([] (double time) {
-		                 if (time <= 0.1)
-			                 return 0.2;
-		                 if (time < 0.3)
-			                 return 0.2 + (1.0 - 0.2) * (time - 0.1) / (0.3 - 0.1);
-		                 return 0.0;
-	                 })));
+    expectSameAudio(readAudioFile(folder.path("out.wav")),
+                    referenceRender(input, 512, {false, false, false},
+                                    driveCourse(
+                                        [](double time)
+                                        {
+                                            if (time <= 0.1)
+                                                return 0.2;
+                                            if (time < 0.3)
+                                                return 0.2 +
+                                                       (1.0 - 0.2) * (time - 0.1) / (0.3 - 0.1);
+                                            return 0.0;
+                                        })));
 }
 
 // Texts go through the plug-in's getParamValueByString: each pair of
 // renders must give the same bits.
-TEST (Render, ParameterTextsMeanWhatThePluginSays)
+TEST(Render, ParameterTextsMeanWhatThePluginSays)
 {
-	ToolFolder folder;
-	writeAudioFile (folder.path ("in.wav"), testSignal (2, 6000, 48000.0), SampleFormat::float32);
-	const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> same {
-	    {{"Drive=+9", "HQ=on"}, {"Drive=@0.75", "HQ=@1"}},
-	    {{"Drive=9 dB", "BW=on"}, {"0=@0.75", "4=@1"}},
-	    {{"drive=-18", "hq=off"}, {"Drive=@0", "HQ=@0"}},
-	};
-	for (const auto& [texts, values] : same)
-	{
-		std::vector<std::string> first {"render", bundle (), "in.wav", "a.wav"};
-		first.insert (first.end (), texts.begin (), texts.end ());
-		std::vector<std::string> second {"render", bundle (), "in.wav", "b.wav"};
-		second.insert (second.end (), values.begin (), values.end ());
-		const ToolRun a = folder.run (first);
-		const ToolRun b = folder.run (second);
-		ASSERT_EQ (a.exitStatus, 0) << a.err;
-		ASSERT_EQ (b.exitStatus, 0) << b.err;
-		expectSameAudio (readAudioFile (folder.path ("a.wav")), readAudioFile (folder.path ("b.wav")));
-	}
+    ToolFolder folder;
+    writeAudioFile(folder.path("in.wav"), testSignal(2, 6000, 48000.0), SampleFormat::float32);
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> same{
+        {{"Drive=+9", "HQ=on"}, {"Drive=@0.75", "HQ=@1"}},
+        {{"Drive=9 dB", "BW=on"}, {"0=@0.75", "4=@1"}},
+        {{"drive=-18", "hq=off"}, {"Drive=@0", "HQ=@0"}},
+    };
+    for (const auto& [texts, values] : same)
+    {
+        std::vector<std::string> first{"render", bundle(), "in.wav", "a.wav"};
+        first.insert(first.end(), texts.begin(), texts.end());
+        std::vector<std::string> second{"render", bundle(), "in.wav", "b.wav"};
+        second.insert(second.end(), values.begin(), values.end());
+        const ToolRun a = folder.run(first);
+        const ToolRun b = folder.run(second);
+        ASSERT_EQ(a.exitStatus, 0) << a.err;
+        ASSERT_EQ(b.exitStatus, 0) << b.err;
+        expectSameAudio(readAudioFile(folder.path("a.wav")), readAudioFile(folder.path("b.wav")));
+    }
 
-	const ToolRun shown = folder.run ({"render", bundle (), "in.wav", "c.wav", "Drive=+9", "HQ=on"});
-	EXPECT_NE (shown.out.find ("Drive 9.00 dB"), std::string::npos) << shown.out;
-	EXPECT_NE (shown.out.find ("HQ on"), std::string::npos) << shown.out;
+    const ToolRun shown = folder.run({"render", bundle(), "in.wav", "c.wav", "Drive=+9", "HQ=on"});
+    EXPECT_NE(shown.out.find("Drive 9.00 dB"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("HQ on"), std::string::npos) << shown.out;
 }
 
-TEST (Render, Pcm24OptionWritesTwentyFourBitPcmClippedAtFullScale)
+TEST(Render, Pcm24OptionWritesTwentyFourBitPcmClippedAtFullScale)
 {
-	ToolFolder folder;
-	// Loud enough for the curve to rise past full scale.
-	AudioBuffer input = testSignal (1, 6000, 48000.0);
-	for (float& sample : input.channels[0])
-		sample *= 3.0f;
-	writeAudioFile (folder.path ("in.wav"), input, SampleFormat::float32);
-	const ToolRun run = folder.run ({"render", bundle (), "in.wav", "out.wav", "Drive=@1", "--pcm24"});
-	ASSERT_EQ (run.exitStatus, 0) << run.err;
+    ToolFolder folder;
+    // Loud enough for the curve to rise past full scale.
+    AudioBuffer input = testSignal(1, 6000, 48000.0);
+    for (float& sample : input.channels[0])
+        sample *= 3.0f;
+    writeAudioFile(folder.path("in.wav"), input, SampleFormat::float32);
+    const ToolRun run =
+        folder.run({"render", bundle(), "in.wav", "out.wav", "Drive=@1", "--pcm24"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
 
-	SF_INFO info {};
-	SNDFILE* file = sf_open (folder.path ("out.wav").c_str (), SFM_READ, &info);
-	ASSERT_NE (file, nullptr);
-	sf_close (file);
-	EXPECT_EQ (info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    SF_INFO info{};
+    SNDFILE* file = sf_open(folder.path("out.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr);
+    sf_close(file);
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
 
-	const AudioBuffer expected = referenceRender (input, 512, {false, false, false}, driveCourse ([] (double) { return 1.0; }));
-	const AudioBuffer written = readAudioFile (folder.path ("out.wav"));
-	ASSERT_GT (*std::max_element (expected.channels[0].begin (), expected.channels[0].end ()), 1.0f);
-	ASSERT_EQ (written.frameCount (), expected.frameCount ());
-	for (std::size_t i = 0; i < expected.frameCount (); ++i)
-	{
-		const double clipped = std::clamp<double> (expected.channels[0][i], -1.0, 1.0);
-		ASSERT_NEAR (written.channels[0][i], clipped, 1.0 / (1 << 23)) << "sample " << i;
-	}
+    const AudioBuffer expected =
+        referenceRender(input, 512, {false, false, false}, driveCourse([](double) { return 1.0; }));
+    const AudioBuffer written = readAudioFile(folder.path("out.wav"));
+    ASSERT_GT(*std::max_element(expected.channels[0].begin(), expected.channels[0].end()), 1.0f);
+    ASSERT_EQ(written.frameCount(), expected.frameCount());
+    for (std::size_t i = 0; i < expected.frameCount(); ++i)
+    {
+        const double clipped = std::clamp<double>(expected.channels[0][i], -1.0, 1.0);
+        ASSERT_NEAR(written.channels[0][i], clipped, 1.0 / (1 << 23)) << "sample " << i;
+    }
 }
 
 } // namespace

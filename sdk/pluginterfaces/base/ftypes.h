@@ -41,7 +41,8 @@
 #define SMTG_EXPORT_SYMBOL __attribute__((visibility("default")))
 #endif
 
-namespace Steinberg {
+namespace Steinberg
+{
 
 using int8 = char;
 using uint8 = std::uint8_t;

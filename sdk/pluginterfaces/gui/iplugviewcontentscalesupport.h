@@ -5,16 +5,18 @@
 
 #include "pluginterfaces/base/falignpush.h"
 
-namespace Steinberg {
+namespace Steinberg
+{
 
 // Queried from the IPlugView.
-class IPlugViewContentScaleSupport : public FUnknown {
+class IPlugViewContentScaleSupport : public FUnknown
+{
 public:
-  using ScaleFactor = float;
+    using ScaleFactor = float;
 
-  virtual tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) = 0;
+    virtual tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) = 0;
 
-  static constexpr TUID iid = INLINE_UID(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F);
+    static constexpr TUID iid = INLINE_UID(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F);
 };
 
 } // namespace Steinberg

@@ -10,8 +10,10 @@
 #define VST_VERSION 0x030100
 #define kVstVersionString "VST 3.1.0"
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
 using TChar = char16;
 // 128 UTF-16 units ending at the first 0 unit; decays to TChar* as a parameter.

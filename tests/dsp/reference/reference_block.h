@@ -10,18 +10,21 @@
 
 #include <vector>
 
-namespace ferrovane::reference {
+namespace ferrovane::reference
+{
 
 // One channel's filter pair; keep one per channel for as long as the
 // component under comparison keeps its filters.
-struct ChannelFilters {
+struct ChannelFilters
+{
     Filter up;
     Filter down;
 };
 
 inline void zeroStuff(const float* source, double* destination, int n)
 {
-    for (int k = 0; k < n; k++) {
+    for (int k = 0; k < n; k++)
+    {
         destination[8 * k] = (double)source[k];
         for (int j = 1; j < 8; j++)
             destination[8 * k + j] = 0.0;
@@ -36,7 +39,8 @@ inline void decimate(float* destination, const double* source, int n)
 
 inline void hardClip(double* samples, int count)
 {
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count; i++)
+    {
         if (samples[i] > 1.0)
             samples[i] = 1.0;
         if (samples[i] < -1.0)
@@ -46,7 +50,8 @@ inline void hardClip(double* samples, int count)
 
 inline void hardClip(float* samples, int count)
 {
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count; i++)
+    {
         if (samples[i] > 1.0f)
             samples[i] = 1.0f;
         if (samples[i] < -1.0f)
@@ -64,31 +69,40 @@ inline void processChannel(bool hq, bool bw, const float* input, float* output, 
     double* os = oversampleBuffer.data();
     float* block = blockBuffer.data();
 
-    if (hq) {
+    if (hq)
+    {
         zeroStuff(input, os, n);
         filters.up.processUp(os, 8 * n);
-        for (int i = 0; i < 8 * n; i++) {
+        for (int i = 0; i < 8 * n; i++)
+        {
             os[i] = driveGain * os[i];
             os[i] = softClip(os[i]);
         }
         if (bw)
             hardClip(os, 8 * n);
         filters.down.processDown(os, 8 * n);
-        if (bw) {
+        if (bw)
+        {
             decimate(block, os, n);
             hardClip(block, n);
             for (int k = 0; k < n; k++)
                 output[k] = block[k];
-        } else {
+        }
+        else
+        {
             decimate(output, os, n);
         }
-    } else if (bw) {
+    }
+    else if (bw)
+    {
         for (int k = 0; k < n; k++)
             block[k] = (float)softClip((double)input[k] * driveGain);
         hardClip(block, n);
         for (int k = 0; k < n; k++)
             output[k] = block[k];
-    } else {
+    }
+    else
+    {
         for (int k = 0; k < n; k++)
             output[k] = (float)softClip((double)input[k] * driveGain);
     }

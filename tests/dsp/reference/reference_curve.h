@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace ferrovane::reference {
+namespace ferrovane::reference
+{
 
 inline double driveGain(double drive)
 {

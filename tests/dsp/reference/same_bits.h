@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <span>
 
-namespace ferrovane::reference {
+namespace ferrovane::reference
+{
 
 inline bool sameBits(double a, double b)
 {

@@ -40,17 +40,20 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-namespace {
+namespace
+{
 
 // ---- struct layouts -------------------------------------------------------
 
-#define SAME_SIZE(ours, theirs)                                                           \
-  static_assert(sizeof(ours) == sizeof(theirs), "size of " #ours " differs from " #theirs); \
-  static_assert(alignof(ours) == alignof(theirs), "alignment of " #ours " differs from " #theirs)
-#define SAME_OFFSET(ours, field, theirs, theirField)                                    \
-  static_assert(offsetof(ours, field) == offsetof(theirs, theirField) &&                \
-                    sizeof(ours::field) == sizeof(theirs::theirField),                  \
-                "offset or size of " #ours "::" #field " differs from " #theirs "::" #theirField)
+#define SAME_SIZE(ours, theirs)                                                                    \
+    static_assert(sizeof(ours) == sizeof(theirs), "size of " #ours " differs from " #theirs);      \
+    static_assert(alignof(ours) == alignof(theirs), "alignment of " #ours " differs "              \
+                                                    "from " #theirs)
+#define SAME_OFFSET(ours, field, theirs, theirField)                                               \
+    static_assert(offsetof(ours, field) == offsetof(theirs, theirField) &&                         \
+                      sizeof(ours::field) == sizeof(theirs::theirField),                           \
+                  "offset or size of " #ours "::" #field " differs from " #theirs                  \
+                  "::" #theirField)
 
 SAME_SIZE(TUID, v3_tuid);
 SAME_SIZE(String128, v3_str_128);
@@ -228,149 +231,167 @@ SAME_OFFSET(Event, data, v3_event, data);
 
 // ---- IIDs -----------------------------------------------------------------
 
-struct IidPair {
-  const char* name;
-  const int8* ours;
-  const uint8_t* theirs;
+struct IidPair
+{
+    const char* name;
+    const int8* ours;
+    const uint8_t* theirs;
 };
 
-TEST(TravestyCrossCheck, EveryCommonIidIsTheSame) {
-  const IidPair pairs[] = {
-      {"FUnknown", FUnknown::iid, v3_funknown_iid},
-      {"IPluginBase", IPluginBase::iid, v3_plugin_base_iid},
-      {"IPluginFactory", IPluginFactory::iid, v3_plugin_factory_iid},
-      {"IPluginFactory2", IPluginFactory2::iid, v3_plugin_factory_2_iid},
-      {"IPluginFactory3", IPluginFactory3::iid, v3_plugin_factory_3_iid},
-      {"IComponent", IComponent::iid, v3_component_iid},
-      {"IAudioProcessor", IAudioProcessor::iid, v3_audio_processor_iid},
-      {"IProcessContextRequirements", IProcessContextRequirements::iid, v3_process_context_requirements_iid},
-      {"IConnectionPoint", IConnectionPoint::iid, v3_connection_point_iid},
-      {"IMessage", IMessage::iid, v3_message_iid},
-      {"IAttributeList", IAttributeList::iid, v3_attribute_list_iid},
-      {"IHostApplication", IHostApplication::iid, v3_host_application_iid},
-      {"IBStream", IBStream::iid, v3_bstream_iid},
-      {"IParameterChanges", IParameterChanges::iid, v3_param_changes_iid},
-      {"IParamValueQueue", IParamValueQueue::iid, v3_param_value_queue_iid},
-      {"IEventList", IEventList::iid, v3_event_list_iid},
-      {"IEditController", IEditController::iid, v3_edit_controller_iid},
-      {"IComponentHandler", IComponentHandler::iid, v3_component_handler_iid},
-      {"IComponentHandler2", IComponentHandler2::iid, v3_component_handler2_iid},
-      {"IMidiMapping", IMidiMapping::iid, v3_midi_mapping_iid},
-      {"IUnitInfo", IUnitInfo::iid, v3_unit_information_iid},
-      {"IPlugView", IPlugView::iid, v3_plugin_view_iid},
-      {"IPlugFrame", IPlugFrame::iid, v3_plugin_frame_iid},
-      {"IParameterFinder", IParameterFinder::iid, v3_plugin_view_parameter_finder_iid},
-      {"IPlugViewContentScaleSupport", IPlugViewContentScaleSupport::iid, v3_plugin_view_content_scale_iid},
-      {"IRunLoop", Linux::IRunLoop::iid, v3_run_loop_iid},
-      {"IEventHandler", Linux::IEventHandler::iid, v3_event_handler_iid},
-      {"ITimerHandler", Linux::ITimerHandler::iid, v3_timer_handler_iid},
-  };
-  for (const IidPair& pair : pairs)
-    EXPECT_EQ(0, std::memcmp(pair.ours, pair.theirs, sizeof(TUID))) << pair.name;
+TEST(TravestyCrossCheck, EveryCommonIidIsTheSame)
+{
+    const IidPair pairs[] = {
+        {"FUnknown", FUnknown::iid, v3_funknown_iid},
+        {"IPluginBase", IPluginBase::iid, v3_plugin_base_iid},
+        {"IPluginFactory", IPluginFactory::iid, v3_plugin_factory_iid},
+        {"IPluginFactory2", IPluginFactory2::iid, v3_plugin_factory_2_iid},
+        {"IPluginFactory3", IPluginFactory3::iid, v3_plugin_factory_3_iid},
+        {"IComponent", IComponent::iid, v3_component_iid},
+        {"IAudioProcessor", IAudioProcessor::iid, v3_audio_processor_iid},
+        {"IProcessContextRequirements", IProcessContextRequirements::iid,
+         v3_process_context_requirements_iid},
+        {"IConnectionPoint", IConnectionPoint::iid, v3_connection_point_iid},
+        {"IMessage", IMessage::iid, v3_message_iid},
+        {"IAttributeList", IAttributeList::iid, v3_attribute_list_iid},
+        {"IHostApplication", IHostApplication::iid, v3_host_application_iid},
+        {"IBStream", IBStream::iid, v3_bstream_iid},
+        {"IParameterChanges", IParameterChanges::iid, v3_param_changes_iid},
+        {"IParamValueQueue", IParamValueQueue::iid, v3_param_value_queue_iid},
+        {"IEventList", IEventList::iid, v3_event_list_iid},
+        {"IEditController", IEditController::iid, v3_edit_controller_iid},
+        {"IComponentHandler", IComponentHandler::iid, v3_component_handler_iid},
+        {"IComponentHandler2", IComponentHandler2::iid, v3_component_handler2_iid},
+        {"IMidiMapping", IMidiMapping::iid, v3_midi_mapping_iid},
+        {"IUnitInfo", IUnitInfo::iid, v3_unit_information_iid},
+        {"IPlugView", IPlugView::iid, v3_plugin_view_iid},
+        {"IPlugFrame", IPlugFrame::iid, v3_plugin_frame_iid},
+        {"IParameterFinder", IParameterFinder::iid, v3_plugin_view_parameter_finder_iid},
+        {"IPlugViewContentScaleSupport", IPlugViewContentScaleSupport::iid,
+         v3_plugin_view_content_scale_iid},
+        {"IRunLoop", Linux::IRunLoop::iid, v3_run_loop_iid},
+        {"IEventHandler", Linux::IEventHandler::iid, v3_event_handler_iid},
+        {"ITimerHandler", Linux::ITimerHandler::iid, v3_timer_handler_iid},
+    };
+    for (const IidPair& pair : pairs)
+        EXPECT_EQ(0, std::memcmp(pair.ours, pair.theirs, sizeof(TUID))) << pair.name;
 }
 
 // ---- result codes and constants --------------------------------------------
 
-TEST(TravestyCrossCheck, ResultCodesAreTheSame) {
-  EXPECT_EQ(static_cast<int32>(V3_NO_INTERFACE), kNoInterface);
-  EXPECT_EQ(static_cast<int32>(V3_OK), kResultOk);
-  EXPECT_EQ(static_cast<int32>(V3_TRUE), kResultTrue);
-  EXPECT_EQ(static_cast<int32>(V3_FALSE), kResultFalse);
-  EXPECT_EQ(static_cast<int32>(V3_INVALID_ARG), kInvalidArgument);
-  EXPECT_EQ(static_cast<int32>(V3_NOT_IMPLEMENTED), kNotImplemented);
-  EXPECT_EQ(static_cast<int32>(V3_INTERNAL_ERR), kInternalError);
-  EXPECT_EQ(static_cast<int32>(V3_NOT_INITIALIZED), kNotInitialized);
-  EXPECT_EQ(static_cast<int32>(V3_NOMEM), kOutOfMemory);
+TEST(TravestyCrossCheck, ResultCodesAreTheSame)
+{
+    EXPECT_EQ(static_cast<int32>(V3_NO_INTERFACE), kNoInterface);
+    EXPECT_EQ(static_cast<int32>(V3_OK), kResultOk);
+    EXPECT_EQ(static_cast<int32>(V3_TRUE), kResultTrue);
+    EXPECT_EQ(static_cast<int32>(V3_FALSE), kResultFalse);
+    EXPECT_EQ(static_cast<int32>(V3_INVALID_ARG), kInvalidArgument);
+    EXPECT_EQ(static_cast<int32>(V3_NOT_IMPLEMENTED), kNotImplemented);
+    EXPECT_EQ(static_cast<int32>(V3_INTERNAL_ERR), kInternalError);
+    EXPECT_EQ(static_cast<int32>(V3_NOT_INITIALIZED), kNotInitialized);
+    EXPECT_EQ(static_cast<int32>(V3_NOMEM), kOutOfMemory);
 }
 
-struct ConstantPair {
-  const char* name;
-  int64_t ours;
-  int64_t theirs;
+struct ConstantPair
+{
+    const char* name;
+    int64_t ours;
+    int64_t theirs;
 };
 
-TEST(TravestyCrossCheck, CommonConstantsAreTheSame) {
-  const ConstantPair pairs[] = {
-      {"kAudio", kAudio, V3_AUDIO},
-      {"kEvent", kEvent, V3_EVENT},
-      {"kInput", kInput, V3_INPUT},
-      {"kOutput", kOutput, V3_OUTPUT},
-      {"kMain", kMain, V3_MAIN},
-      {"kAux", kAux, V3_AUX},
-      {"kDefaultActive", BusInfo::kDefaultActive, V3_DEFAULT_ACTIVE},
-      {"kIsControlVoltage", BusInfo::kIsControlVoltage, V3_IS_CONTROL_VOLTAGE},
-      {"kSimple", kSimple, V3_SIMPLE},
-      {"kAdvanced", kAdvanced, V3_ADVANCED},
-      {"kOfflineProcessing", kOfflineProcessing, V3_OFFLINE_PROCESSING},
-      {"kRealtime", kRealtime, V3_REALTIME},
-      {"kPrefetch", kPrefetch, V3_PREFETCH},
-      {"kOffline", kOffline, V3_OFFLINE},
-      {"kSample32", kSample32, V3_SAMPLE_32},
-      {"kSample64", kSample64, V3_SAMPLE_64},
-      {"kDistributable", kDistributable, V3_DISTRIBUTABLE},
-      {"kSimpleModeSupported", kSimpleModeSupported, V3_SIMPLE_MODE},
-      {"kSpeakerL", static_cast<int64_t>(kSpeakerL), V3_SPEAKER_L},
-      {"kSpeakerR", static_cast<int64_t>(kSpeakerR), V3_SPEAKER_R},
-      {"kSpeakerC", static_cast<int64_t>(kSpeakerC), V3_SPEAKER_C},
-      {"kSpeakerM", static_cast<int64_t>(kSpeakerM), V3_SPEAKER_M},
-      {"kIBSeekSet", IBStream::kIBSeekSet, V3_SEEK_SET},
-      {"kIBSeekCur", IBStream::kIBSeekCur, V3_SEEK_CUR},
-      {"kIBSeekEnd", IBStream::kIBSeekEnd, V3_SEEK_END},
-      {"kCanAutomate", ParameterInfo::kCanAutomate, V3_PARAM_CAN_AUTOMATE},
-      {"kIsReadOnly", ParameterInfo::kIsReadOnly, V3_PARAM_READ_ONLY},
-      {"kIsWrapAround", ParameterInfo::kIsWrapAround, V3_PARAM_WRAP_AROUND},
-      {"kIsList", ParameterInfo::kIsList, V3_PARAM_IS_LIST},
-      {"kIsHidden", ParameterInfo::kIsHidden, V3_PARAM_IS_HIDDEN},
-      {"kIsProgramChange", ParameterInfo::kIsProgramChange, V3_PARAM_PROGRAM_CHANGE},
-      {"kIsBypass", ParameterInfo::kIsBypass, V3_PARAM_IS_BYPASS},
-      {"kReloadComponent", kReloadComponent, V3_RESTART_RELOAD_COMPONENT},
-      {"kIoChanged", kIoChanged, V3_RESTART_IO_CHANGED},
-      {"kParamValuesChanged", kParamValuesChanged, V3_RESTART_PARAM_VALUES_CHANGED},
-      {"kLatencyChanged", kLatencyChanged, V3_RESTART_LATENCY_CHANGED},
-      {"kParamTitlesChanged", kParamTitlesChanged, V3_RESTART_PARAM_TITLES_CHANGED},
-      {"kMidiCCAssignmentChanged", kMidiCCAssignmentChanged, V3_RESTART_MIDI_CC_ASSIGNMENT_CHANGED},
-      {"kNoteExpressionChanged", kNoteExpressionChanged, V3_RESTART_NOTE_EXPRESSION_CHANGED},
-      {"kIoTitlesChanged", kIoTitlesChanged, V3_RESTART_IO_TITLES_CHANGED},
-      {"kPrefetchableSupportChanged", kPrefetchableSupportChanged, V3_RESTART_PREFETCHABLE_SUPPORT_CHANGED},
-      {"kRoutingInfoChanged", kRoutingInfoChanged, V3_RESTART_ROUTING_INFO_CHANGED},
-      {"kIsLive", Event::kIsLive, V3_EVENT_IS_LIVE},
-      {"kNoteOnEvent", Event::kNoteOnEvent, V3_EVENT_NOTE_ON},
-      {"kNoteOffEvent", Event::kNoteOffEvent, V3_EVENT_NOTE_OFF},
-      {"kDataEvent", Event::kDataEvent, V3_EVENT_DATA},
-      {"kPolyPressureEvent", Event::kPolyPressureEvent, V3_EVENT_POLY_PRESSURE},
-      {"kNoteExpressionValueEvent", Event::kNoteExpressionValueEvent, V3_EVENT_NOTE_EXP_VALUE},
-      {"kNoteExpressionTextEvent", Event::kNoteExpressionTextEvent, V3_EVENT_NOTE_EXP_TEXT},
-      {"kChordEvent", Event::kChordEvent, V3_EVENT_CHORD},
-      {"kScaleEvent", Event::kScaleEvent, V3_EVENT_SCALE},
-      {"kLegacyMIDICCOutEvent", Event::kLegacyMIDICCOutEvent, V3_EVENT_LEGACY_MIDI_CC_OUT},
-      {"kPlaying", ProcessContext::kPlaying, V3_PROCESS_CTX_PLAYING},
-      {"kCycleActive", ProcessContext::kCycleActive, V3_PROCESS_CTX_CYCLE_ACTIVE},
-      {"kRecording", ProcessContext::kRecording, V3_PROCESS_CTX_RECORDING},
-      {"kSystemTimeValid", ProcessContext::kSystemTimeValid, V3_PROCESS_CTX_SYSTEM_TIME_VALID},
-      {"kProjectTimeMusicValid", ProcessContext::kProjectTimeMusicValid, V3_PROCESS_CTX_PROJECT_TIME_VALID},
-      {"kTempoValid", ProcessContext::kTempoValid, V3_PROCESS_CTX_TEMPO_VALID},
-      {"kBarPositionValid", ProcessContext::kBarPositionValid, V3_PROCESS_CTX_BAR_POSITION_VALID},
-      {"kCycleValid", ProcessContext::kCycleValid, V3_PROCESS_CTX_CYCLE_VALID},
-      {"kTimeSigValid", ProcessContext::kTimeSigValid, V3_PROCESS_CTX_TIME_SIG_VALID},
-      {"kSmpteValid", ProcessContext::kSmpteValid, V3_PROCESS_CTX_SMPTE_VALID},
-      {"kClockValid", ProcessContext::kClockValid, V3_PROCESS_CTX_NEXT_CLOCK_VALID},
-      {"kContTimeValid", ProcessContext::kContTimeValid, V3_PROCESS_CTX_CONT_TIME_VALID},
-      {"kChordValid", ProcessContext::kChordValid, V3_PROCESS_CTX_CHORD_VALID},
-      {"kNeedSystemTime", IProcessContextRequirements::kNeedSystemTime, V3_PROCESS_CTX_NEED_SYSTEM_TIME},
-      {"kNeedContinousTimeSamples", IProcessContextRequirements::kNeedContinousTimeSamples,
-       V3_PROCESS_CTX_NEED_CONTINUOUS_TIME},
-      {"kNeedProjectTimeMusic", IProcessContextRequirements::kNeedProjectTimeMusic, V3_PROCESS_CTX_NEED_PROJECT_TIME},
-      {"kNeedBarPositionMusic", IProcessContextRequirements::kNeedBarPositionMusic, V3_PROCESS_CTX_NEED_BAR_POSITION},
-      {"kNeedCycleMusic", IProcessContextRequirements::kNeedCycleMusic, V3_PROCESS_CTX_NEED_CYCLE},
-      {"kNeedSamplesToNextClock", IProcessContextRequirements::kNeedSamplesToNextClock, V3_PROCESS_CTX_NEED_NEXT_CLOCK},
-      {"kNeedTempo", IProcessContextRequirements::kNeedTempo, V3_PROCESS_CTX_NEED_TEMPO},
-      {"kNeedTimeSignature", IProcessContextRequirements::kNeedTimeSignature, V3_PROCESS_CTX_NEED_TIME_SIG},
-      {"kNeedChord", IProcessContextRequirements::kNeedChord, V3_PROCESS_CTX_NEED_CHORD},
-      {"kNeedFrameRate", IProcessContextRequirements::kNeedFrameRate, V3_PROCESS_CTX_NEED_FRAME_RATE},
-      {"kNeedTransportState", IProcessContextRequirements::kNeedTransportState, V3_PROCESS_CTX_NEED_TRANSPORT_STATE},
-  };
-  for (const ConstantPair& pair : pairs)
-    EXPECT_EQ(pair.theirs, pair.ours) << pair.name;
+TEST(TravestyCrossCheck, CommonConstantsAreTheSame)
+{
+    const ConstantPair pairs[] = {
+        {"kAudio", kAudio, V3_AUDIO},
+        {"kEvent", kEvent, V3_EVENT},
+        {"kInput", kInput, V3_INPUT},
+        {"kOutput", kOutput, V3_OUTPUT},
+        {"kMain", kMain, V3_MAIN},
+        {"kAux", kAux, V3_AUX},
+        {"kDefaultActive", BusInfo::kDefaultActive, V3_DEFAULT_ACTIVE},
+        {"kIsControlVoltage", BusInfo::kIsControlVoltage, V3_IS_CONTROL_VOLTAGE},
+        {"kSimple", kSimple, V3_SIMPLE},
+        {"kAdvanced", kAdvanced, V3_ADVANCED},
+        {"kOfflineProcessing", kOfflineProcessing, V3_OFFLINE_PROCESSING},
+        {"kRealtime", kRealtime, V3_REALTIME},
+        {"kPrefetch", kPrefetch, V3_PREFETCH},
+        {"kOffline", kOffline, V3_OFFLINE},
+        {"kSample32", kSample32, V3_SAMPLE_32},
+        {"kSample64", kSample64, V3_SAMPLE_64},
+        {"kDistributable", kDistributable, V3_DISTRIBUTABLE},
+        {"kSimpleModeSupported", kSimpleModeSupported, V3_SIMPLE_MODE},
+        {"kSpeakerL", static_cast<int64_t>(kSpeakerL), V3_SPEAKER_L},
+        {"kSpeakerR", static_cast<int64_t>(kSpeakerR), V3_SPEAKER_R},
+        {"kSpeakerC", static_cast<int64_t>(kSpeakerC), V3_SPEAKER_C},
+        {"kSpeakerM", static_cast<int64_t>(kSpeakerM), V3_SPEAKER_M},
+        {"kIBSeekSet", IBStream::kIBSeekSet, V3_SEEK_SET},
+        {"kIBSeekCur", IBStream::kIBSeekCur, V3_SEEK_CUR},
+        {"kIBSeekEnd", IBStream::kIBSeekEnd, V3_SEEK_END},
+        {"kCanAutomate", ParameterInfo::kCanAutomate, V3_PARAM_CAN_AUTOMATE},
+        {"kIsReadOnly", ParameterInfo::kIsReadOnly, V3_PARAM_READ_ONLY},
+        {"kIsWrapAround", ParameterInfo::kIsWrapAround, V3_PARAM_WRAP_AROUND},
+        {"kIsList", ParameterInfo::kIsList, V3_PARAM_IS_LIST},
+        {"kIsHidden", ParameterInfo::kIsHidden, V3_PARAM_IS_HIDDEN},
+        {"kIsProgramChange", ParameterInfo::kIsProgramChange, V3_PARAM_PROGRAM_CHANGE},
+        {"kIsBypass", ParameterInfo::kIsBypass, V3_PARAM_IS_BYPASS},
+        {"kReloadComponent", kReloadComponent, V3_RESTART_RELOAD_COMPONENT},
+        {"kIoChanged", kIoChanged, V3_RESTART_IO_CHANGED},
+        {"kParamValuesChanged", kParamValuesChanged, V3_RESTART_PARAM_VALUES_CHANGED},
+        {"kLatencyChanged", kLatencyChanged, V3_RESTART_LATENCY_CHANGED},
+        {"kParamTitlesChanged", kParamTitlesChanged, V3_RESTART_PARAM_TITLES_CHANGED},
+        {"kMidiCCAssignmentChanged", kMidiCCAssignmentChanged,
+         V3_RESTART_MIDI_CC_ASSIGNMENT_CHANGED},
+        {"kNoteExpressionChanged", kNoteExpressionChanged, V3_RESTART_NOTE_EXPRESSION_CHANGED},
+        {"kIoTitlesChanged", kIoTitlesChanged, V3_RESTART_IO_TITLES_CHANGED},
+        {"kPrefetchableSupportChanged", kPrefetchableSupportChanged,
+         V3_RESTART_PREFETCHABLE_SUPPORT_CHANGED},
+        {"kRoutingInfoChanged", kRoutingInfoChanged, V3_RESTART_ROUTING_INFO_CHANGED},
+        {"kIsLive", Event::kIsLive, V3_EVENT_IS_LIVE},
+        {"kNoteOnEvent", Event::kNoteOnEvent, V3_EVENT_NOTE_ON},
+        {"kNoteOffEvent", Event::kNoteOffEvent, V3_EVENT_NOTE_OFF},
+        {"kDataEvent", Event::kDataEvent, V3_EVENT_DATA},
+        {"kPolyPressureEvent", Event::kPolyPressureEvent, V3_EVENT_POLY_PRESSURE},
+        {"kNoteExpressionValueEvent", Event::kNoteExpressionValueEvent, V3_EVENT_NOTE_EXP_VALUE},
+        {"kNoteExpressionTextEvent", Event::kNoteExpressionTextEvent, V3_EVENT_NOTE_EXP_TEXT},
+        {"kChordEvent", Event::kChordEvent, V3_EVENT_CHORD},
+        {"kScaleEvent", Event::kScaleEvent, V3_EVENT_SCALE},
+        {"kLegacyMIDICCOutEvent", Event::kLegacyMIDICCOutEvent, V3_EVENT_LEGACY_MIDI_CC_OUT},
+        {"kPlaying", ProcessContext::kPlaying, V3_PROCESS_CTX_PLAYING},
+        {"kCycleActive", ProcessContext::kCycleActive, V3_PROCESS_CTX_CYCLE_ACTIVE},
+        {"kRecording", ProcessContext::kRecording, V3_PROCESS_CTX_RECORDING},
+        {"kSystemTimeValid", ProcessContext::kSystemTimeValid, V3_PROCESS_CTX_SYSTEM_TIME_VALID},
+        {"kProjectTimeMusicValid", ProcessContext::kProjectTimeMusicValid,
+         V3_PROCESS_CTX_PROJECT_TIME_VALID},
+        {"kTempoValid", ProcessContext::kTempoValid, V3_PROCESS_CTX_TEMPO_VALID},
+        {"kBarPositionValid", ProcessContext::kBarPositionValid, V3_PROCESS_CTX_BAR_POSITION_VALID},
+        {"kCycleValid", ProcessContext::kCycleValid, V3_PROCESS_CTX_CYCLE_VALID},
+        {"kTimeSigValid", ProcessContext::kTimeSigValid, V3_PROCESS_CTX_TIME_SIG_VALID},
+        {"kSmpteValid", ProcessContext::kSmpteValid, V3_PROCESS_CTX_SMPTE_VALID},
+        {"kClockValid", ProcessContext::kClockValid, V3_PROCESS_CTX_NEXT_CLOCK_VALID},
+        {"kContTimeValid", ProcessContext::kContTimeValid, V3_PROCESS_CTX_CONT_TIME_VALID},
+        {"kChordValid", ProcessContext::kChordValid, V3_PROCESS_CTX_CHORD_VALID},
+        {"kNeedSystemTime", IProcessContextRequirements::kNeedSystemTime,
+         V3_PROCESS_CTX_NEED_SYSTEM_TIME},
+        {"kNeedContinousTimeSamples", IProcessContextRequirements::kNeedContinousTimeSamples,
+         V3_PROCESS_CTX_NEED_CONTINUOUS_TIME},
+        {"kNeedProjectTimeMusic", IProcessContextRequirements::kNeedProjectTimeMusic,
+         V3_PROCESS_CTX_NEED_PROJECT_TIME},
+        {"kNeedBarPositionMusic", IProcessContextRequirements::kNeedBarPositionMusic,
+         V3_PROCESS_CTX_NEED_BAR_POSITION},
+        {"kNeedCycleMusic", IProcessContextRequirements::kNeedCycleMusic,
+         V3_PROCESS_CTX_NEED_CYCLE},
+        {"kNeedSamplesToNextClock", IProcessContextRequirements::kNeedSamplesToNextClock,
+         V3_PROCESS_CTX_NEED_NEXT_CLOCK},
+        {"kNeedTempo", IProcessContextRequirements::kNeedTempo, V3_PROCESS_CTX_NEED_TEMPO},
+        {"kNeedTimeSignature", IProcessContextRequirements::kNeedTimeSignature,
+         V3_PROCESS_CTX_NEED_TIME_SIG},
+        {"kNeedChord", IProcessContextRequirements::kNeedChord, V3_PROCESS_CTX_NEED_CHORD},
+        {"kNeedFrameRate", IProcessContextRequirements::kNeedFrameRate,
+         V3_PROCESS_CTX_NEED_FRAME_RATE},
+        {"kNeedTransportState", IProcessContextRequirements::kNeedTransportState,
+         V3_PROCESS_CTX_NEED_TRANSPORT_STATE},
+    };
+    for (const ConstantPair& pair : pairs)
+        EXPECT_EQ(pair.theirs, pair.ours) << pair.name;
 }
 
 } // namespace

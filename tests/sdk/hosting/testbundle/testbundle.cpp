@@ -8,73 +8,87 @@
 
 extern "C" __attribute__((weak)) void hostingTestRecord(const char* event, const void* detail);
 
-namespace {
+namespace
+{
 
-void record(const char* event, const void* detail = nullptr) {
-  if (hostingTestRecord != nullptr)
-    hostingTestRecord(event, detail);
+void record(const char* event, const void* detail = nullptr)
+{
+    if (hostingTestRecord != nullptr)
+        hostingTestRecord(event, detail);
 }
 
-class TestFactory : public Steinberg::FObject, public Steinberg::IPluginFactory {
+class TestFactory : public Steinberg::FObject, public Steinberg::IPluginFactory
+{
 public:
-  ~TestFactory() override { record("factory destroyed"); }
+    ~TestFactory() override { record("factory destroyed"); }
 
-  Steinberg::tresult PLUGIN_API getFactoryInfo(Steinberg::PFactoryInfo* info) override {
-    if (info == nullptr)
-      return Steinberg::kInvalidArgument;
-    *info = Steinberg::PFactoryInfo("Loader Test", "", "", 0);
-    return Steinberg::kResultOk;
-  }
-  Steinberg::int32 PLUGIN_API countClasses() override { return 0; }
-  Steinberg::tresult PLUGIN_API getClassInfo(Steinberg::int32, Steinberg::PClassInfo*) override {
-    return Steinberg::kInvalidArgument;
-  }
-  Steinberg::tresult PLUGIN_API createInstance(Steinberg::FIDString, Steinberg::FIDString, void** obj) override {
-    if (obj != nullptr)
-      *obj = nullptr;
-    return Steinberg::kNoInterface;
-  }
+    Steinberg::tresult PLUGIN_API getFactoryInfo(Steinberg::PFactoryInfo* info) override
+    {
+        if (info == nullptr)
+            return Steinberg::kInvalidArgument;
+        *info = Steinberg::PFactoryInfo("Loader Test", "", "", 0);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::int32 PLUGIN_API countClasses() override { return 0; }
+    Steinberg::tresult PLUGIN_API getClassInfo(Steinberg::int32, Steinberg::PClassInfo*) override
+    {
+        return Steinberg::kInvalidArgument;
+    }
+    Steinberg::tresult PLUGIN_API createInstance(Steinberg::FIDString, Steinberg::FIDString,
+                                                 void** obj) override
+    {
+        if (obj != nullptr)
+            *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
 
-  FUNKNOWN_METHODS(Steinberg::IPluginFactory, FObject)
+    FUNKNOWN_METHODS(Steinberg::IPluginFactory, FObject)
 };
 
-__attribute__((destructor)) void unloaded() { record("unloaded"); }
+__attribute__((destructor)) void unloaded()
+{
+    record("unloaded");
+}
 
 } // namespace
 
-extern "C" {
+extern "C"
+{
 
 #ifndef NO_MODULE_ENTRY
-SMTG_EXPORT_SYMBOL bool ModuleEntry(void* handle) {
-  record("entry", handle);
+    SMTG_EXPORT_SYMBOL bool ModuleEntry(void* handle)
+    {
+        record("entry", handle);
 #ifdef ENTRY_FAILS
-  return false;
+        return false;
 #else
-  return true;
+        return true;
 #endif
-}
+    }
 #endif
 
 #ifndef NO_MODULE_EXIT
-SMTG_EXPORT_SYMBOL bool ModuleExit() {
-  record("exit");
+    SMTG_EXPORT_SYMBOL bool ModuleExit()
+    {
+        record("exit");
 #ifdef EXIT_FAILS
-  return false;
+        return false;
 #else
-  return true;
+        return true;
 #endif
-}
+    }
 #endif
 
 #ifndef NO_GET_PLUGIN_FACTORY
-SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory() {
-  record("factory");
+    SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
+    {
+        record("factory");
 #ifdef NULL_FACTORY
-  return nullptr;
+        return nullptr;
 #else
-  return new TestFactory;
+        return new TestFactory;
 #endif
-}
+    }
 #endif
 
 } // extern "C"
