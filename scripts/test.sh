@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, then the
+# Sets up, checks the format, builds and runs every test: the normal build, then the
 # concurrency tests again under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/check_format.sh
 jobs=$(nproc)
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$jobs"
