@@ -2,11 +2,11 @@
 // route and the HQ chain (whole and stage by stage), in the production form
 // and in the plain reference form. Blocks of 512 host samples.
 
-#include "dsp/channelroutes.h"
-#include "dsp/drivegain.h"
+#include "dsp/channel_routes.h"
+#include "dsp/drive_gain.h"
 #include "dsp/oversampling.h"
-#include "dsp/oversamplingfilter.h"
-#include "dsp/softclip.h"
+#include "dsp/oversampling_filter.h"
+#include "dsp/soft_clip.h"
 
 #include "reference/reference_block.h"
 

@@ -2,7 +2,7 @@
 
 #include "class_ids.h"
 #include "component/component_state.h"
-#include "dsp/channelroutes.h"
+#include "dsp/channel_routes.h"
 #include "dsp/read_parameter_changes.h"
 
 #include <algorithm>

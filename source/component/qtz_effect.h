@@ -3,8 +3,8 @@
 // oversampling filters per channel, and hands each block to the kernel.
 #pragma once
 
-#include "component/oversample_buffer.h"
-#include "dsp/oversamplingfilter.h"
+#include "dsp/oversample_buffer.h"
+#include "dsp/oversampling_filter.h"
 #include "vst/audioeffect.h"
 
 #include <atomic>
@@ -65,7 +65,7 @@ private:
     // come from another thread while blocks are processed.
     std::atomic<double> drive{0.5};
     std::atomic<double> driveGain{1.0};
-    OversampleBuffer oversampleBuffer;
+    ferrovane::OversampleBuffer oversampleBuffer;
     std::atomic<bool> bypass{false};
     std::atomic<bool> hq{false};
     std::atomic<bool> bw{false};

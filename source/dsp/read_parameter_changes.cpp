@@ -1,6 +1,6 @@
 #include "dsp/read_parameter_changes.h"
 
-#include "dsp/drivegain.h"
+#include "dsp/drive_gain.h"
 #include "parameter_ids.h"
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"

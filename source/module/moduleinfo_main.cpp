@@ -1,7 +1,7 @@
 // Writes the bundle's moduleinfo.json from the entries that the factory
 // registers: moduleinfo_generator OUTPUT_FILE.
 #include "base/fuid.h"
-#include "module/factoryentries.h"
+#include "module/factory_entries.h"
 
 #include <cstdio>
 #include <cstring>

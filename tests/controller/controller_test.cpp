@@ -1,7 +1,7 @@
 // QTZ_Controller's interfaces, life cycle, text messages and open views.
 #include "controller_fixture.h"
 
-#include "controller/controllerviewupdates.h"
+#include "controller/controller_view_updates.h"
 #include "hosting/componentconnection.h"
 #include "hosting/hostmessage.h"
 #include "hosting/memorystream.h"

@@ -3,7 +3,7 @@
 // overshoot. Frequencies are in cycles per sample at the eightfold rate, so
 // the host's Nyquist frequency is 1/16.
 
-#include "dsp/oversamplingfilter.h"
+#include "dsp/oversampling_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Linux entry and exit points, in place of Windows' InitDll and ExitDll.
 // Like those they keep no call count: every ModuleEntry records the module
 // again, and ModuleExit has nothing to undo.
-#include "module/bundleresources.h"
+#include "module/bundle_resources.h"
 #include "pluginterfaces/base/ftypes.h"
 
 extern "C"

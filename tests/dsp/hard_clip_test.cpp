@@ -1,4 +1,4 @@
-#include "dsp/hardclip.h"
+#include "dsp/hard_clip.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,11 @@
 // are processed; it cannot be copied.
 #pragma once
 
-#include "pluginterfaces/base/ftypes.h"
-
+#include <cstddef>
 #include <memory>
 #include <span>
 
-namespace Steinberg::Vst
+namespace ferrovane
 {
 
 class OversampleBuffer
@@ -20,16 +19,16 @@ public:
 
     // Room for blocks of blockLength samples. False, keeping the previous room,
     // for a length of 0 or less or one whose memory cannot be had.
-    bool resize(int32 blockLength) noexcept;
+    bool resize(int blockLength) noexcept;
 
     // The block length there is room for; 0 before the first resize succeeds.
-    int32 getBlockLength() const { return blockLength; }
+    int getBlockLength() const { return blockLength; }
     std::span<double> samples() const { return {data.get(), size}; }
 
 private:
     std::unique_ptr<double[]> data;
     std::size_t size = 0;
-    int32 blockLength = 0;
+    int blockLength = 0;
 };
 
-} // namespace Steinberg::Vst
+} // namespace ferrovane

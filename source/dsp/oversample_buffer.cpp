@@ -1,4 +1,4 @@
-#include "component/oversample_buffer.h"
+#include "dsp/oversample_buffer.h"
 
 #include "dsp/oversampling.h"
 
@@ -6,19 +6,18 @@
 #include <limits>
 #include <new>
 
-namespace Steinberg::Vst
+namespace ferrovane
 {
 
-bool OversampleBuffer::resize(int32 newBlockLength) noexcept
+bool OversampleBuffer::resize(int newBlockLength) noexcept
 {
-    constexpr std::size_t kMaxBlockLength = std::numeric_limits<std::ptrdiff_t>::max() /
-                                            (sizeof(double) * ferrovane::kOversamplingFactor);
+    constexpr std::size_t kMaxBlockLength =
+        std::numeric_limits<std::ptrdiff_t>::max() / (sizeof(double) * kOversamplingFactor);
     if (newBlockLength <= 0 || static_cast<std::size_t>(newBlockLength) > kMaxBlockLength)
         return false;
     if (newBlockLength == blockLength)
         return true;
-    const std::size_t newSize =
-        static_cast<std::size_t>(newBlockLength) * ferrovane::kOversamplingFactor;
+    const std::size_t newSize = static_cast<std::size_t>(newBlockLength) * kOversamplingFactor;
     std::unique_ptr<double[]> fresh(new (std::nothrow) double[newSize]);
     if (!fresh)
         return false;
@@ -28,4 +27,4 @@ bool OversampleBuffer::resize(int32 newBlockLength) noexcept
     return true;
 }
 
-} // namespace Steinberg::Vst
+} // namespace ferrovane

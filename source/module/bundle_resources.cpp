@@ -1,4 +1,4 @@
-#include "module/bundleresources.h"
+#include "module/bundle_resources.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

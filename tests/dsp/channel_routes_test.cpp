@@ -1,6 +1,6 @@
-#include "dsp/channelroutes.h"
-#include "dsp/drivegain.h"
-#include "dsp/oversamplingfilter.h"
+#include "dsp/channel_routes.h"
+#include "dsp/drive_gain.h"
+#include "dsp/oversampling_filter.h"
 
 #include "reference/reference_block.h"
 #include "reference/same_bits.h"

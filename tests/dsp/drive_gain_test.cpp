@@ -1,5 +1,5 @@
-#include "dsp/drivegain.h"
-#include "dsp/softclip.h"
+#include "dsp/drive_gain.h"
+#include "dsp/soft_clip.h"
 
 #include "reference/reference_curve.h"
 #include "reference/same_bits.h"

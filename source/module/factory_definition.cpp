@@ -2,7 +2,7 @@
 #include "base/smartpointer.h"
 #include "component/qtz_effect.h"
 #include "controller/qtz_controller.h"
-#include "module/factoryentries.h"
+#include "module/factory_entries.h"
 #include "vst/pluginfactory.h"
 
 #include <new>

@@ -1,9 +1,9 @@
-#include "dsp/channelroutes.h"
+#include "dsp/channel_routes.h"
 
-#include "dsp/hardclip.h"
+#include "dsp/hard_clip.h"
 #include "dsp/oversampling.h"
-#include "dsp/oversamplingfilter.h"
-#include "dsp/softclip.h"
+#include "dsp/oversampling_filter.h"
+#include "dsp/soft_clip.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "dsp/softclip.h"
+#include "dsp/soft_clip.h"
 
 #include "reference/reference_curve.h"
 #include "reference/same_bits.h"

@@ -1,5 +1,5 @@
 // Finding the bundle's Resources folder from the library's own path.
-#include "module/bundleresources.h"
+#include "module/bundle_resources.h"
 
 #include <gtest/gtest.h>
 

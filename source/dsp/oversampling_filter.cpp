@@ -1,4 +1,4 @@
-#include "dsp/oversamplingfilter.h"
+#include "dsp/oversampling_filter.h"
 
 #include <bit>
 

@@ -1,4 +1,4 @@
-#include "module/factoryentries.h"
+#include "module/factory_entries.h"
 
 #include "class_ids.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"

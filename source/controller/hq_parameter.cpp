@@ -1,7 +1,7 @@
-#include "controller/hqparameter.h"
+#include "controller/hq_parameter.h"
 
 #include "base/ustring.h"
-#include "controller/switchtext.h"
+#include "controller/switch_text.h"
 
 namespace Steinberg
 {

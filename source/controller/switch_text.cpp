@@ -1,4 +1,4 @@
-#include "controller/switchtext.h"
+#include "controller/switch_text.h"
 
 #include "base/ustring.h"
 

@@ -1,4 +1,4 @@
-#include "controller/driveparameter.h"
+#include "controller/drive_parameter.h"
 
 #include "base/ustring.h"
 
