@@ -6,6 +6,7 @@
 #include "dsp/read_parameter_changes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -86,6 +87,10 @@ tresult PLUGIN_API QTZ_Effect::setState(IBStream* state)
         return kInvalidArgument;
     ComponentState restored;
     if (readComponentState(*state, restored) != kResultOk)
+        return kResultFalse;
+    // A non-finite gain would turn every later block, and the host's mix after
+    // it, into NaN; such a state is refused like an unreadable one.
+    if (!std::isfinite(restored.drive) || !std::isfinite(restored.driveGain))
         return kResultFalse;
     drive = static_cast<double>(restored.drive);
     driveGain = static_cast<double>(restored.driveGain);

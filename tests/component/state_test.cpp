@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace effecttest
 {
 namespace
@@ -123,6 +125,27 @@ TEST(StateTest, MismatchedGainIsTakenUnchanged)
     effect.changes.addChange(kDriveId, 0, 0.5);
     effect.process(buffers.data());
     EXPECT_EQ(buffers.output(0)[0], static_cast<float>(ferrovane::reference::softClip(0.5)));
+}
+
+TEST(StateTest, NonFiniteDriveOrGainIsRefused)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<uint8> before = stateBytes(0.25f, 0.8f, 1, 1, 0);
+    const struct
+    {
+        float drive;
+        float driveGain;
+    } cases[] = {{kNaN, 1.0f}, {kInf, 1.0f}, {-kInf, 1.0f},
+                 {0.5f, kNaN}, {0.5f, kInf}, {0.5f, -kInf}};
+    for (const auto& c : cases)
+    {
+        EffectHost effect;
+        ASSERT_EQ(effect.restore(before), kResultOk);
+        EXPECT_EQ(effect.restore(stateBytes(c.drive, c.driveGain, 0, 0, 1)), kResultFalse)
+            << c.drive << " " << c.driveGain;
+        EXPECT_EQ(savedBytes(effect), before) << c.drive << " " << c.driveGain;
+    }
 }
 
 TEST(StateTest, RefusedWritesStillReportSuccess)
