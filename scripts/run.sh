@@ -14,7 +14,8 @@ if ! scripts/build.sh >"$log" 2>&1; then
   exit 1
 fi
 tool=$build/tools/ferrovane-host
-bundle=$build/QTZ_Clipper.vst3
+# The build names the bundle; its path stands in the CMake cache.
+bundle=$(sed -n 's/^FERROVANE_BUNDLE:INTERNAL=//p' "$build/CMakeCache.txt")
 
 echo "bundle: $bundle"
 "$tool" render "$bundle" "$build/ferrovane-demo.wav" Drive=+6 HQ=on

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, checks the format, builds and runs every test: the normal build, then the
-# concurrency tests again under ThreadSanitizer.
+# Sets up, checks the format, builds into build/ (or $FERROVANE_BUILD_DIR) and runs every
+# test there: the normal build, then the concurrency tests again under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/check_format.sh
 jobs=$(nproc)
-scripts/build.sh
-ctest --test-dir build --output-on-failure -j"$jobs"
-FERROVANE_BUILD_DIR=build/tsan scripts/build.sh -DFERROVANE_SANITIZE=thread -DFERROVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build/tsan --output-on-failure -j"$jobs" -L concurrency
+build=${FERROVANE_BUILD_DIR:-build}
+FERROVANE_BUILD_DIR=$build scripts/build.sh
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
+FERROVANE_BUILD_DIR=$build/tsan scripts/build.sh -DFERROVANE_SANITIZE=thread -DFERROVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir "$build/tsan" --output-on-failure -j"$jobs" -L concurrency

@@ -3,14 +3,15 @@
 // these, and moduleinfo.json is generated from them, so the two agree.
 #pragma once
 
+#include "module/module_identity.h"
 #include "pluginterfaces/base/ipluginbase.h"
 
 namespace Steinberg::Vst
 {
 
 // The bundle's name without ".vst3", and the module's version.
-inline constexpr const char8* kModuleName = "QTZ_Clipper";
-inline constexpr const char8* kModuleVersion = "1.0.0.0";
+inline constexpr const char8* kModuleName = FERROVANE_MODULE_NAME;
+inline constexpr const char8* kModuleVersion = FERROVANE_MODULE_VERSION;
 
 PFactoryInfo makeFactoryInfo();
 PClassInfo2 makeComponentClassInfo();
