@@ -53,15 +53,19 @@ const char* boolean(bool value)
     return value ? "true" : "false";
 }
 
-void writeClass(std::ostream& out, const PClassInfo2& info, bool last)
+// Hosts that read the module fill an empty class vendor from the factory, so
+// the file says what they see.
+void writeClass(std::ostream& out, const PClassInfo2& info, std::string_view factoryVendor,
+                bool last)
 {
+    const std::string_view vendor = field(info.vendor).empty() ? factoryVendor : field(info.vendor);
     char cid[33];
     FUID(info.cid).toString(cid);
     out << "    {\n"
         << "      \"CID\": " << quoted(cid) << ",\n"
         << "      \"Category\": " << quoted(field(info.category)) << ",\n"
         << "      \"Name\": " << quoted(field(info.name)) << ",\n"
-        << "      \"Vendor\": " << quoted(field(info.vendor)) << ",\n"
+        << "      \"Vendor\": " << quoted(vendor) << ",\n"
         << "      \"Version\": " << quoted(field(info.version)) << ",\n"
         << "      \"SDKVersion\": " << quoted(field(info.sdkVersion)) << ",\n"
         << "      \"Sub Categories\": [";
@@ -104,7 +108,7 @@ std::string moduleInfo()
         << "  },\n"
         << "  \"Classes\": [\n";
     for (std::size_t i = 0; i < classes.size(); ++i)
-        writeClass(out, classes[i], i + 1 == classes.size());
+        writeClass(out, classes[i], field(factory.vendor), i + 1 == classes.size());
     out << "  ]\n"
         << "}\n";
     return out.str();

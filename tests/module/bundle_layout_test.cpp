@@ -132,7 +132,10 @@ TEST_F(ModuleInfoTest, AgreesWithTheFactory)
         EXPECT_EQ(member(json, "CID").text, cid);
         EXPECT_EQ(member(json, "Category").text, text(entry.category));
         EXPECT_EQ(member(json, "Name").text, text(entry.name));
-        EXPECT_EQ(member(json, "Vendor").text, text(entry.vendor));
+        // An empty class vendor is the factory's, as hosts read it.
+        const std::string vendor =
+            text(entry.vendor).empty() ? text(factoryInfo.vendor) : text(entry.vendor);
+        EXPECT_EQ(member(json, "Vendor").text, vendor);
         EXPECT_EQ(member(json, "Version").text, text(entry.version));
         EXPECT_EQ(member(json, "SDKVersion").text, text(entry.sdkVersion));
         EXPECT_EQ(member(json, "Class Flags").number, entry.classFlags);
