@@ -1,6 +1,7 @@
 #include "dsp/oversampling_filter.h"
 
 #include <bit>
+#include <cmath>
 
 namespace ferrovane
 {
@@ -180,6 +181,21 @@ void OversamplingFilter::process(double* samples, std::int32_t count, double fin
         scalarStep(t);
 
     sectionInput = pipe[kFill];
+    clearStateIfNotFinite();
+}
+
+void OversamplingFilter::clearStateIfNotFinite()
+{
+    bool finite = true;
+    for (int k = 0; k < kSections; ++k)
+        finite = finite && std::isfinite(state1[k]) && std::isfinite(state2[k]);
+    if (finite)
+        return;
+    for (int k = 0; k < kSections; ++k)
+    {
+        state1[k] = 0.0;
+        state2[k] = 0.0;
+    }
 }
 
 } // namespace ferrovane

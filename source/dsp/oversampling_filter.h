@@ -10,7 +10,10 @@ namespace ferrovane
 // transposed direct-form-II biquad, followed by a final gain. processUp
 // interpolates a zero-stuffed stream (its gain makes up for the seven inserted
 // zeros); processDown removes what lies above the host's band before
-// decimation. The state is cleared only by construction.
+// decimation. The state is cleared by construction, and at the end of a call
+// that leaves it NaN or infinite: one non-finite input sample would otherwise
+// stay in the recursions for ever, and finite input plays finite again from
+// the next call on.
 class OversamplingFilter
 {
 public:
@@ -24,6 +27,7 @@ public:
 
 private:
     void process(double* samples, std::int32_t count, double finalGain);
+    void clearStateIfNotFinite();
 
     double sectionInput;
     double feedback1[kSectionCount];

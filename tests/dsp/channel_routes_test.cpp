@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <span>
 #include <string>
@@ -120,6 +122,35 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{true, false, false, 100}, RouteCase{true, true, true, 100},
                       RouteCase{true, false, true, 1024}, RouteCase{true, true, false, 1024}),
     caseName);
+
+// A NaN or infinite sample spoils the rest of its block on the HQ routes; the
+// next block plays as through fresh filters.
+TEST(ChannelRoutesNonFinite, NextBlockPlaysFromClearedFilters)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    for (bool bw : {false, true})
+    {
+        for (float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf})
+        {
+            OversamplingFilter up, down;
+            std::vector<double> work(8 * 64);
+            std::vector<float> block(64, 0.5f), output(64);
+            block[10] = bad;
+            processChannelRoute(true, bw, block.data(), output.data(), 64, 1.2, up, down, work);
+            EXPECT_TRUE(std::isnan(output.back()));
+
+            std::mt19937 random(3);
+            std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+            for (float& s : block)
+                s = sample(random);
+            processChannelRoute(true, bw, block.data(), output.data(), 64, 1.2, up, down, work);
+            reference::ChannelFilters fresh;
+            std::vector<float> expected(64);
+            reference::processChannel(true, bw, block.data(), expected.data(), 64, 1.2, fresh);
+            EXPECT_EQ(firstDifference<float>(output, expected), -1) << bad << (bw ? " BW" : "");
+        }
+    }
+}
 
 TEST(ChannelRoutesPublished, FullScaleThroughTheBaseRoute)
 {

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <span>
 #include <vector>
@@ -137,6 +138,31 @@ TEST_P(OversamplingFilterTest, MatchesReferenceBitForBit)
             run(ref, GetParam(), expected.data(), length);
             ASSERT_EQ(firstDifference(view(got), view(expected)), -1)
                 << "amplitude " << amplitude << ", length " << length;
+        }
+    }
+}
+
+TEST_P(OversamplingFilterTest, NonFiniteInputIsForgottenByTheNextCall)
+{
+    std::mt19937_64 random(17);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf})
+    {
+        for (int position : {0, 5, 300})
+        {
+            OversamplingFilter filter;
+            std::vector<double> block = randomSignal(random, 301, 1.0);
+            block[static_cast<std::size_t>(position)] = bad;
+            run(filter, GetParam(), block.data(), 301);
+            EXPECT_FALSE(std::isfinite(block.back())) << "the bad sample was filtered";
+
+            // The next call starts from cleared state: a fresh filter's output.
+            std::vector<double> got = randomSignal(random, 200, 1.0);
+            std::vector<double> expected = got;
+            run(filter, GetParam(), got.data(), 200);
+            reference::Filter fresh;
+            run(fresh, GetParam(), expected.data(), 200);
+            ASSERT_EQ(firstDifference(view(got), view(expected)), -1) << bad << " at " << position;
         }
     }
 }
