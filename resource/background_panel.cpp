@@ -284,7 +284,7 @@ cairo_surface_t* drawBackgroundPanel()
     cairo_font_options_t* font = cairo_font_options_create();
     cairo_font_options_set_antialias(font, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(font, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(font, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_metrics(font, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, font);
     cairo_font_options_destroy(font);
 

@@ -34,14 +34,17 @@ void setGrey(cairo_pattern_t* mesh, int corner, double level)
                                             level * 1.01, level * 1.04);
 }
 
+// Stays inside the frame, so no edge of it shows on the panel.
 void dropShadow(cairo_t* cr)
 {
+    constexpr double kDrop = 1.0;
+    constexpr double kReach = kCentre - kDrop - 0.5;
     cairo_pattern_t* shadow = cairo_pattern_create_radial(
-        kCentre, kCentre + 1.5, kSkirtRadius - 2.0, kCentre, kCentre + 1.5, kCentre - 1.0);
+        kCentre, kCentre + kDrop, kSkirtRadius - 2.0, kCentre, kCentre + kDrop, kReach);
     cairo_pattern_add_color_stop_rgba(shadow, 0.0, 0, 0, 0, 0.6);
     cairo_pattern_add_color_stop_rgba(shadow, 1.0, 0, 0, 0, 0.0);
     cairo_set_source(cr, shadow);
-    cairo_arc(cr, kCentre, kCentre + 1.5, kCentre - 1.0, 0, 2 * kPi);
+    cairo_arc(cr, kCentre, kCentre + kDrop, kReach, 0, 2 * kPi);
     cairo_fill(cr);
     cairo_pattern_destroy(shadow);
 }
