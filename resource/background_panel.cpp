@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace Ferrovane::Artwork
 {
@@ -189,9 +190,8 @@ void legend(cairo_t* cr, const std::string& text, double x, double baseline, dou
     cairo_set_font_size(cr, size);
 
     // Walk the UTF-8 text one character at a time.
-    std::string characters[32];
-    int count = 0;
-    for (std::size_t i = 0; i < text.size() && count < 32;)
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < text.size();)
     {
         std::size_t length = 1;
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -201,14 +201,14 @@ void legend(cairo_t* cr, const std::string& text, double x, double baseline, dou
             length = 3;
         else if (lead >= 0xC0)
             length = 2;
-        characters[count++] = text.substr(i, length);
+        characters.push_back(text.substr(i, length));
         i += length;
     }
-    double width = spacing * (count - 1);
-    for (int i = 0; i < count; ++i)
+    double width = spacing * (static_cast<double>(characters.size()) - 1);
+    for (const std::string& character : characters)
     {
         cairo_text_extents_t extents;
-        cairo_text_extents(cr, characters[i].c_str(), &extents);
+        cairo_text_extents(cr, character.c_str(), &extents);
         width += extents.x_advance;
     }
     double pen = align == Align::Left ? x : align == Align::Right ? x - width : x - width / 2;
@@ -221,12 +221,12 @@ void legend(cairo_t* cr, const std::string& text, double x, double baseline, dou
             cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
         else
             cairo_set_source_rgb(cr, colour[0], colour[1], colour[2]);
-        for (int i = 0; i < count; ++i)
+        for (const std::string& character : characters)
         {
             cairo_move_to(cr, at, baseline + (pass == 0 ? 1 : 0));
-            cairo_show_text(cr, characters[i].c_str());
+            cairo_show_text(cr, character.c_str());
             cairo_text_extents_t extents;
-            cairo_text_extents(cr, characters[i].c_str(), &extents);
+            cairo_text_extents(cr, character.c_str(), &extents);
             at += extents.x_advance + spacing;
         }
     }
