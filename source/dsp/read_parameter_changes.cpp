@@ -5,6 +5,9 @@
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ferrovane
 {
 
@@ -35,6 +38,11 @@ void readParameterChanges(const ProcessData& data, std::atomic<double>& drive,
 
         if (id == kDriveId)
         {
+            // Outside 0..1 the gain can be infinite, from NaN it is NaN; either
+            // would make even the clamped routes play NaN.
+            if (std::isnan(value))
+                continue;
+            value = std::clamp(value, 0.0, 1.0);
             drive = value;
             driveGain = driveGainFromDrive(value);
         }

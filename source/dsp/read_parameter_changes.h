@@ -1,7 +1,8 @@
 // Applies a block's parameter changes to the five processing values. Each
 // value takes the last point of its queue, from the first sample of the block
-// on; switches are on above 0.5. Unknown IDs, empty queues and points the
-// host cannot deliver leave the values as they are.
+// on; switches are on above 0.5, Drive is held to 0..1. Unknown IDs, empty
+// queues, points the host cannot deliver and a NaN Drive leave the values as
+// they are.
 #pragma once
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"

@@ -165,6 +165,43 @@ TEST(ProcessTest, QueueRules)
     EXPECT_EQ(effect.state().drive, 0.25f);
 }
 
+// A Drive point outside 0..1 would give an infinite gain, and NaN a NaN one,
+// turning even the clamped output into NaN: NaN is ignored and the rest is
+// held to 0..1, as the controller's parameter holds it.
+TEST(ProcessTest, DriveOutsideItsRangeKeepsTheClampedOutputFinite)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double point;
+        float drive;
+    } cases[] = {{std::numeric_limits<double>::quiet_NaN(), 0.75f},
+                 {kInf, 1.0f},
+                 {1e6, 1.0f},
+                 {-1e6, 0.0f},
+                 {-kInf, 0.0f}};
+    for (bool hq : {false, true})
+        for (const auto& c : cases)
+        {
+            EffectHost effect;
+            ProcessBuffers buffers(1, 4, BufferLayout::kSeparate);
+            const float input[] = {0.0f, 1.0f, -3.0f, 1e30f};
+            std::copy(std::begin(input), std::end(input), buffers.input(0));
+            effect.changes.addChange(kDriveId, 0, 0.75);
+            effect.changes.addChange(kBWId, 0, 1.0);
+            effect.changes.addChange(kHQId, 0, hq ? 1.0 : 0.0);
+            effect.process(buffers.data());
+            effect.changes.addChange(kDriveId, 0, c.point);
+            effect.process(buffers.data());
+            const SavedState s = effect.state();
+            EXPECT_EQ(s.drive, c.drive) << c.point;
+            EXPECT_EQ(s.driveGain, static_cast<float>(ferrovane::reference::driveGain(c.drive)))
+                << c.point;
+            for (int32 k = 0; k < 4; ++k)
+                EXPECT_TRUE(std::isfinite(buffers.output(0)[k])) << c.point << " hq " << hq;
+        }
+}
+
 TEST(ProcessTest, ParameterChangesApplyWithoutBuses)
 {
     EffectHost effect;
