@@ -2,70 +2,101 @@
 
 #include <bit>
 
-namespace Steinberg::Vst
+namespace ferrovane
 {
+
+using namespace Steinberg;
 
 namespace
 {
 
-using Word = uint8[4];
+constexpr int32 kDriveOffset = 0;
+constexpr int32 kDriveGainOffset = 4;
+constexpr int32 kBypassOffset = 8;
+constexpr int32 kHQOffset = 12;
+constexpr int32 kBWOffset = 16;
 
-void toLittleEndian(uint32 value, Word& bytes)
+void put(ComponentStateBytes& bytes, int32 offset, uint32 value)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<uint8>(value >> (8 * i));
+    for (int32 i = 0; i < kComponentStateValueBytes; ++i)
+        bytes[static_cast<std::size_t>(offset + i)] = static_cast<uint8>(value >> (8 * i));
 }
 
-uint32 fromLittleEndian(const Word& bytes)
+uint32 get(const ComponentStateBytes& bytes, int32 offset)
 {
     uint32 value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= static_cast<uint32>(bytes[i]) << (8 * i);
+    for (int32 i = 0; i < kComponentStateValueBytes; ++i)
+        value |= static_cast<uint32>(bytes[static_cast<std::size_t>(offset + i)]) << (8 * i);
     return value;
 }
 
-void writeWord(IBStream& stream, uint32 value)
+// One read of one value into its place in bytes, which holds zeros there.
+bool readValue(IBStream& stream, ComponentStateBytes& bytes, int32 offset)
 {
-    Word bytes;
-    toLittleEndian(value, bytes);
-    stream.write(bytes, sizeof(bytes), nullptr);
-}
-
-bool readWord(IBStream& stream, uint32& value)
-{
-    Word bytes = {};
-    if (stream.read(bytes, sizeof(bytes), nullptr) != kResultOk)
-        return false;
-    value = fromLittleEndian(bytes);
-    return true;
+    return stream.read(bytes.data() + offset, kComponentStateValueBytes, nullptr) == kResultOk;
 }
 
 } // namespace
 
+ComponentStateBytes encodeComponentState(const ComponentState& state)
+{
+    ComponentStateBytes bytes{};
+    put(bytes, kDriveOffset, std::bit_cast<uint32>(state.drive));
+    put(bytes, kDriveGainOffset, std::bit_cast<uint32>(state.driveGain));
+    put(bytes, kBypassOffset, static_cast<uint32>(state.bypass));
+    put(bytes, kHQOffset, static_cast<uint32>(state.hq));
+    put(bytes, kBWOffset, static_cast<uint32>(state.bw));
+    return bytes;
+}
+
+ComponentState decodeComponentState(const ComponentStateBytes& bytes)
+{
+    return {std::bit_cast<float>(get(bytes, kDriveOffset)),
+            std::bit_cast<float>(get(bytes, kDriveGainOffset)),
+            static_cast<int32>(get(bytes, kBypassOffset)),
+            static_cast<int32>(get(bytes, kHQOffset)), static_cast<int32>(get(bytes, kBWOffset))};
+}
+
 tresult writeComponentState(IBStream& stream, const ComponentState& state)
 {
-    writeWord(stream, std::bit_cast<uint32>(state.drive));
-    writeWord(stream, std::bit_cast<uint32>(state.driveGain));
-    writeWord(stream, static_cast<uint32>(state.bypass));
-    writeWord(stream, static_cast<uint32>(state.hq));
-    writeWord(stream, static_cast<uint32>(state.bw));
+    ComponentStateBytes bytes = encodeComponentState(state);
+    for (int32 offset = 0; offset < kComponentStateBytes; offset += kComponentStateValueBytes)
+        stream.write(bytes.data() + offset, kComponentStateValueBytes, nullptr);
     return kResultOk;
 }
 
 tresult readComponentState(IBStream& stream, ComponentState& state)
 {
-    uint32 words[5];
-    for (uint32& word : words)
+    ComponentStateBytes bytes{};
+    for (int32 offset = 0; offset < kComponentStateBytes; offset += kComponentStateValueBytes)
     {
-        if (!readWord(stream, word))
+        if (!readValue(stream, bytes, offset))
             return kResultFalse;
     }
-    state.drive = std::bit_cast<float>(words[0]);
-    state.driveGain = std::bit_cast<float>(words[1]);
-    state.bypass = static_cast<int32>(words[2]);
-    state.hq = static_cast<int32>(words[3]);
-    state.bw = static_cast<int32>(words[4]);
+    state = decodeComponentState(bytes);
     return kResultOk;
 }
 
-} // namespace Steinberg::Vst
+bool readMirroredComponentState(IBStream& stream, MirroredComponentState& mirrored)
+{
+    ComponentStateBytes bytes{};
+    if (!readValue(stream, bytes, kDriveOffset))
+        return false;
+    stream.seek(kComponentStateValueBytes, IBStream::kIBSeekCur, nullptr);
+    const bool bypassRead = readValue(stream, bytes, kBypassOffset);
+    const bool hqRead = readValue(stream, bytes, kHQOffset);
+    const bool bwRead = readValue(stream, bytes, kBWOffset);
+
+    const ComponentState state = decodeComponentState(bytes);
+    mirrored = {};
+    mirrored.drive = state.drive;
+    if (bypassRead)
+        mirrored.bypass = state.bypass;
+    if (hqRead)
+        mirrored.hq = state.hq;
+    if (bwRead)
+        mirrored.bw = state.bw;
+    return true;
+}
+
+} // namespace ferrovane

@@ -72,12 +72,10 @@ tresult PLUGIN_API QTZ_Effect::getState(IBStream* state)
 {
     if (state == nullptr)
         return kInvalidArgument;
-    ComponentState saved;
-    saved.drive = static_cast<float>(drive.load());
-    saved.driveGain = static_cast<float>(driveGain.load());
-    saved.bypass = bypass.load() ? 1 : 0;
-    saved.hq = hq.load() ? 1 : 0;
-    saved.bw = bw.load() ? 1 : 0;
+    using namespace ferrovane;
+    const ComponentState saved{static_cast<float>(drive.load()),
+                               static_cast<float>(driveGain.load()), storedSwitch(bypass.load()),
+                               storedSwitch(hq.load()), storedSwitch(bw.load())};
     return writeComponentState(*state, saved);
 }
 
@@ -85,6 +83,7 @@ tresult PLUGIN_API QTZ_Effect::setState(IBStream* state)
 {
     if (state == nullptr)
         return kInvalidArgument;
+    using namespace ferrovane;
     ComponentState restored;
     if (readComponentState(*state, restored) != kResultOk)
         return kResultFalse;
@@ -94,9 +93,9 @@ tresult PLUGIN_API QTZ_Effect::setState(IBStream* state)
         return kResultFalse;
     drive = static_cast<double>(restored.drive);
     driveGain = static_cast<double>(restored.driveGain);
-    bypass = restored.bypass > 0;
-    hq = restored.hq > 0;
-    bw = restored.bw > 0;
+    bypass = storedSwitchIsOn(restored.bypass);
+    hq = storedSwitchIsOn(restored.hq);
+    bw = storedSwitchIsOn(restored.bw);
     return kResultOk;
 }
 

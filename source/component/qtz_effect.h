@@ -3,8 +3,11 @@
 // oversampling filters per channel, and hands each block to the kernel.
 #pragma once
 
+#include "dsp/drive_gain.h"
 #include "dsp/oversample_buffer.h"
 #include "dsp/oversampling_filter.h"
+#include "dsp/read_parameter_changes.h"
+#include "parameter_table.h"
 #include "vst/audioeffect.h"
 
 #include <atomic>
@@ -62,13 +65,15 @@ private:
     };
 
     // Written by process from parameter changes and by setState, which may
-    // come from another thread while blocks are processed.
-    std::atomic<double> drive{0.5};
-    std::atomic<double> driveGain{1.0};
+    // come from another thread while blocks are processed. They start at the
+    // parameters' defaults, as a block's changes to those values would set them.
+    std::atomic<double> drive{ferrovane::kDriveParameter.defaultNormalized};
+    std::atomic<double> driveGain{
+        ferrovane::driveGainFromDrive(ferrovane::kDriveParameter.defaultNormalized)};
     ferrovane::OversampleBuffer oversampleBuffer;
-    std::atomic<bool> bypass{false};
-    std::atomic<bool> hq{false};
-    std::atomic<bool> bw{false};
+    std::atomic<bool> bypass{ferrovane::switchIsOn(ferrovane::kBypassParameter.defaultNormalized)};
+    std::atomic<bool> hq{ferrovane::switchIsOn(ferrovane::kHQParameter.defaultNormalized)};
+    std::atomic<bool> bw{ferrovane::switchIsOn(ferrovane::kBWParameter.defaultNormalized)};
     ChannelFilters channelFilters[kFilterChannels];
 
     static_assert(std::atomic<double>::is_always_lock_free &&

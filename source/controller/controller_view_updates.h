@@ -5,7 +5,7 @@
 
 #include "pluginterfaces/vst/vsttypes.h"
 
-namespace Steinberg::Vst
+namespace ferrovane
 {
 
 class ControllerViewUpdates
@@ -13,7 +13,8 @@ class ControllerViewUpdates
 public:
     // A parameter has been set (the value as passed, not clamped; the ID may
     // name no parameter). Moves the view's control for that ID, if it has one.
-    virtual void updateControl(ParamID id, ParamValue normValue) = 0;
+    virtual void updateControl(Steinberg::Vst::ParamID id,
+                               Steinberg::Vst::ParamValue normValue) = 0;
     // The controller's message text has been restored.
     virtual void refreshMessageText() = 0;
 
@@ -21,4 +22,4 @@ protected:
     ~ControllerViewUpdates() = default;
 };
 
-} // namespace Steinberg::Vst
+} // namespace ferrovane

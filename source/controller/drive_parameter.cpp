@@ -1,14 +1,13 @@
 #include "controller/drive_parameter.h"
 
 #include "base/ustring.h"
+#include "controller/parameter_description.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-namespace Steinberg
-{
-namespace Vst
+namespace Steinberg::Vst
 {
 
 namespace
@@ -22,13 +21,7 @@ constexpr int kDecimals = 2;
 
 DriveParameter::DriveParameter(int32 flags, int32 id)
 {
-    info.id = static_cast<ParamID>(id);
-    info.flags = flags;
-    widenAscii(info.title, kString128Units, "Drive");
-    widenAscii(info.units, kString128Units, "dB");
-    info.stepCount = 0;
-    info.defaultNormalizedValue = 0.5;
-    info.unitId = kRootUnitId;
+    info = ferrovane::describeParameter(ferrovane::kDriveParameter, flags, id);
     setNormalized(info.defaultNormalizedValue);
 }
 
@@ -66,5 +59,4 @@ bool DriveParameter::fromString(const TChar* string, ParamValue& normValue) cons
     return true;
 }
 
-} // namespace Vst
-} // namespace Steinberg
+} // namespace Steinberg::Vst

@@ -6,9 +6,7 @@
 
 #include "vst/parameters.h"
 
-namespace Steinberg
-{
-namespace Vst
+namespace Steinberg::Vst
 {
 
 class DriveParameter : public Parameter
@@ -25,5 +23,4 @@ public:
     bool fromString(const TChar* string, ParamValue& normValue) const override;
 };
 
-} // namespace Vst
-} // namespace Steinberg
+} // namespace Steinberg::Vst

@@ -1,12 +1,10 @@
 // HQParameter: the HQ switch: eightfold oversampling on or off.
-// A two-state parameter with the texts "on" and "off".
+// A two-state parameter with the switch texts "on" and "off" (switch_text.h).
 #pragma once
 
 #include "vst/parameters.h"
 
-namespace Steinberg
-{
-namespace Vst
+namespace Steinberg::Vst
 {
 
 class HQParameter : public Parameter
@@ -19,5 +17,4 @@ public:
     bool fromString(const TChar* string, ParamValue& normValue) const override;
 };
 
-} // namespace Vst
-} // namespace Steinberg
+} // namespace Steinberg::Vst

@@ -1,19 +1,22 @@
 #include "controller/qtz_controller.h"
 
 #include "base/ustring.h"
+#include "component/component_state.h"
 #include "controller/bw_parameter.h"
 #include "controller/controller_view_updates.h"
 #include "controller/drive_parameter.h"
 #include "controller/hq_parameter.h"
-#include "parameter_ids.h"
+#include "controller/parameter_description.h"
+#include "parameter_table.h"
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "vst/editorview.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace Steinberg::Vst
 {
@@ -21,21 +24,11 @@ namespace Steinberg::Vst
 namespace
 {
 
-// The one unit; Drive belongs to it, the other parameters to the root unit.
-constexpr UnitID kDriveUnitId = 1;
-
 constexpr const char8* kInitialMessageText = "Hello World!";
 
 // The controller state: a byte-order byte, then the text's 128 units.
 constexpr uint8 kLittleEndianText = 0;
 constexpr int32 kTextBytes = kString128Units * 2;
-
-// Component state values are stored little-endian, whatever the host's order.
-uint32 fromLittleEndian(const uint8 (&bytes)[4])
-{
-    return static_cast<uint32>(bytes[0]) | static_cast<uint32>(bytes[1]) << 8 |
-           static_cast<uint32>(bytes[2]) << 16 | static_cast<uint32>(bytes[3]) << 24;
-}
 
 void toLittleEndian(const String128 units, uint8 (&bytes)[kTextBytes])
 {
@@ -60,16 +53,16 @@ tresult PLUGIN_API QTZ_Controller::initialize(FUnknown* context)
     {
         // terminate keeps the unit, so a later initialize finds it registered.
         if (getUnitCount() == 0)
-            addUnit(new Unit(u"", kDriveUnitId, kRootUnitId, kNoProgramListId));
+            addUnit(new Unit(u"", ferrovane::kDriveUnitId, kRootUnitId, kNoProgramListId));
 
-        if (Parameter* drive =
-                parameters.addParameter(new DriveParameter(ParameterInfo::kCanAutomate, kDriveId)))
-            drive->setUnitID(kDriveUnitId);
-        parameters.addParameter(new HQParameter(ParameterInfo::kCanAutomate, kHQId));
-        parameters.addParameter(new BWParameter(ParameterInfo::kCanAutomate, kBWId));
-        parameters.addParameter(u"Bypass", nullptr, 1, 0.0,
-                                ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass,
-                                static_cast<int32>(kBypassId), kRootUnitId);
+        using namespace ferrovane;
+        if (Parameter* drive = parameters.addParameter(
+                new DriveParameter(kDriveParameter.flags, kDriveParameter.id)))
+            drive->setUnitID(kDriveParameter.unitId);
+        parameters.addParameter(new HQParameter(kHQParameter.flags, kHQParameter.id));
+        parameters.addParameter(new BWParameter(kBWParameter.flags, kBWParameter.id));
+        parameters.addParameter(describeParameter(kBypassParameter, kBypassParameter.flags,
+                                                  static_cast<int32>(kBypassParameter.id)));
     }
     catch (const std::bad_alloc&)
     {
@@ -91,24 +84,18 @@ tresult PLUGIN_API QTZ_Controller::setComponentState(IBStream* state)
     if (state == nullptr)
         return kResultOk;
 
-    // Only each read's result counts: a value that is not delivered stays 0.
-    uint8 bytes[4] = {};
-    if (state->read(bytes, sizeof bytes, nullptr) != kResultOk)
+    ferrovane::MirroredComponentState mirrored;
+    if (!ferrovane::readMirroredComponentState(*state, mirrored))
         return kResultFalse;
-    const float drive = std::bit_cast<float>(fromLittleEndian(bytes));
-    setParamNormalized(kDriveId, static_cast<ParamValue>(drive));
-
-    // The drive gain is the component's own business.
-    state->seek(sizeof bytes, IBStream::kIBSeekCur, nullptr);
-
-    for (const ParamID id : {kBypassId, kHQId, kBWId})
+    setParamNormalized(kDriveId, static_cast<ParamValue>(mirrored.drive));
+    // The drive gain is the component's own business. A switch is on exactly
+    // when the component switches it on.
+    const std::pair<ParamID, const std::optional<int32>&> switches[] = {
+        {kBypassId, mirrored.bypass}, {kHQId, mirrored.hq}, {kBWId, mirrored.bw}};
+    for (const auto& [id, stored] : switches)
     {
-        uint8 flag[4] = {};
-        if (state->read(flag, sizeof flag, nullptr) != kResultOk)
-            continue;
-        // On exactly when the component switches it on: a value above 0.
-        const int32 value = static_cast<int32>(fromLittleEndian(flag));
-        setParamNormalized(id, value > 0 ? 1.0 : 0.0);
+        if (stored)
+            setParamNormalized(id, ferrovane::storedSwitchIsOn(*stored) ? 1.0 : 0.0);
     }
     return kResultOk;
 }
@@ -175,7 +162,7 @@ tresult QTZ_Controller::receiveText(const char8* text)
 
 void QTZ_Controller::editorAttached(EditorView* view)
 {
-    auto* updates = dynamic_cast<ControllerViewUpdates*>(view);
+    auto* updates = dynamic_cast<ferrovane::ControllerViewUpdates*>(view);
     if (updates == nullptr)
         return;
     try

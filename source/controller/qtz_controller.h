@@ -9,10 +9,13 @@
 
 #include <vector>
 
+namespace ferrovane
+{
+class ControllerViewUpdates;
+}
+
 namespace Steinberg::Vst
 {
-
-class ControllerViewUpdates;
 
 class QTZ_Controller : public EditControllerEx1, public IMidiMapping
 {
@@ -52,7 +55,7 @@ private:
     struct OpenView
     {
         EditorView* view;
-        ControllerViewUpdates* updates;
+        ferrovane::ControllerViewUpdates* updates;
     };
 
     // In the order of attachment; holds no references. A view attached twice

@@ -2,10 +2,11 @@
 
 #include "base/ustring.h"
 
-namespace Steinberg
+namespace ferrovane
 {
-namespace Vst
-{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
 
 void switchToString(ParamValue normValue, String128 string)
 {
@@ -28,5 +29,4 @@ bool switchFromString(const TChar* string, ParamValue& normValue)
     return false;
 }
 
-} // namespace Vst
-} // namespace Steinberg
+} // namespace ferrovane

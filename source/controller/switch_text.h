@@ -1,18 +1,15 @@
-// The texts of the HQ and BW switches: "on" from 0.5 up, "off" below, and
+// The texts of the HQ and BW switches (HQParameter, BWParameter): "on" from 0.5 up, "off" below, and
 // back from exactly those two texts.
 #pragma once
 
 #include "pluginterfaces/vst/vsttypes.h"
 
-namespace Steinberg
-{
-namespace Vst
+namespace ferrovane
 {
 
-void switchToString(ParamValue normValue, String128 string);
+void switchToString(Steinberg::Vst::ParamValue normValue, Steinberg::Vst::String128 string);
 // Case-sensitive and whole-text: "on" gives 1, "off" gives 0; any other
 // text is rejected and leaves normValue as it was.
-bool switchFromString(const TChar* string, ParamValue& normValue);
+bool switchFromString(const Steinberg::Vst::TChar* string, Steinberg::Vst::ParamValue& normValue);
 
-} // namespace Vst
-} // namespace Steinberg
+} // namespace ferrovane

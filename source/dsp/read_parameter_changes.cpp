@@ -49,7 +49,7 @@ void readParameterChanges(const ProcessData& data, std::atomic<double>& drive,
         else
         {
             std::atomic<bool>& field = id == kBypassId ? bypass : id == kHQId ? hq : bw;
-            field = value > 0.5;
+            field = switchIsOn(value);
         }
     }
 }

@@ -12,6 +12,12 @@
 namespace ferrovane
 {
 
+// A switch (Bypass, HQ, BW) is on when its normalized value is above 0.5.
+constexpr bool switchIsOn(Steinberg::Vst::ParamValue value)
+{
+    return value > 0.5;
+}
+
 // Only values that a queue changes are stored, so that values written by
 // another thread meanwhile are not overwritten with stale ones.
 void readParameterChanges(const Steinberg::Vst::ProcessData& data, std::atomic<double>& drive,

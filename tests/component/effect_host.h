@@ -2,6 +2,7 @@
 // and IAudioProcessor, and an independent model of what it must output.
 #pragma once
 
+#include "component/component_state.h"
 #include "component/qtz_effect.h"
 #include "parameter_ids.h"
 
@@ -15,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -27,24 +28,13 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 // The five values as the component saves them.
-struct SavedState
-{
-    float drive;
-    float driveGain;
-    int32 bypass;
-    int32 hq;
-    int32 bw;
-};
+using SavedState = ferrovane::ComponentState;
 
 inline std::vector<uint8> stateBytes(float drive, float driveGain, int32 bypass, int32 hq, int32 bw)
 {
-    std::vector<uint8> bytes;
-    for (uint32 word :
-         {std::bit_cast<uint32>(drive), std::bit_cast<uint32>(driveGain),
-          static_cast<uint32>(bypass), static_cast<uint32>(hq), static_cast<uint32>(bw)})
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8>(word >> (8 * i)));
-    return bytes;
+    const ferrovane::ComponentStateBytes bytes =
+        ferrovane::encodeComponentState({drive, driveGain, bypass, hq, bw});
+    return {bytes.begin(), bytes.end()};
 }
 
 // Created by the factory function, initialized with a host application, set
@@ -92,17 +82,9 @@ public:
         EXPECT_EQ(bytes.size(), 20u);
         if (bytes.size() == 20u)
         {
-            uint32 words[5];
-            for (int w = 0; w < 5; ++w)
-            {
-                words[w] = 0;
-                for (int i = 0; i < 4; ++i)
-                    words[w] |= static_cast<uint32>(bytes[static_cast<std::size_t>(4 * w + i)])
-                                << (8 * i);
-            }
-            saved = {std::bit_cast<float>(words[0]), std::bit_cast<float>(words[1]),
-                     static_cast<int32>(words[2]), static_cast<int32>(words[3]),
-                     static_cast<int32>(words[4])};
+            ferrovane::ComponentStateBytes state;
+            std::copy(bytes.begin(), bytes.end(), state.begin());
+            saved = ferrovane::decodeComponentState(state);
         }
         return saved;
     }

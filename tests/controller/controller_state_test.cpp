@@ -2,11 +2,11 @@
 // 257-byte state.
 #include "controller_fixture.h"
 
+#include "component/component_state.h"
 #include "hosting/faultystream.h"
 #include "hosting/memorystream.h"
 #include "parameter_ids.h"
 
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -20,20 +20,11 @@ using Hosting::FaultyStream;
 using Hosting::MemoryStream;
 using Hosting::StreamFaults;
 
-void putLittleEndian(std::vector<uint8>& bytes, uint32 word)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<uint8>(word >> shift));
-}
-
 std::vector<uint8> componentState(float drive, float gain, int32 bypass, int32 hq, int32 bw)
 {
-    std::vector<uint8> bytes;
-    putLittleEndian(bytes, std::bit_cast<uint32>(drive));
-    putLittleEndian(bytes, std::bit_cast<uint32>(gain));
-    for (int32 flag : {bypass, hq, bw})
-        putLittleEndian(bytes, static_cast<uint32>(flag));
-    return bytes;
+    const ferrovane::ComponentStateBytes bytes =
+        ferrovane::encodeComponentState({drive, gain, bypass, hq, bw});
+    return {bytes.begin(), bytes.end()};
 }
 
 // The controller state with byteOrder and the text's units in that order.

@@ -173,7 +173,7 @@ TEST_F(ControllerTest, NotifyAnswersOnlyTextMessages)
 }
 
 // An editor view that records what the controller tells it.
-class RecordingView : public EditorView, public ControllerViewUpdates
+class RecordingView : public EditorView, public ferrovane::ControllerViewUpdates
 {
 public:
     struct Update
