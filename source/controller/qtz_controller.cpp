@@ -7,6 +7,7 @@
 #include "controller/drive_parameter.h"
 #include "controller/hq_parameter.h"
 #include "controller/parameter_description.h"
+#include "editor/qtz_editor_view.h"
 #include "parameter_table.h"
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <utility>
@@ -158,6 +160,20 @@ tresult QTZ_Controller::receiveText(const char8* text)
     if (text != nullptr)
         std::fprintf(stderr, "[QTZ_Controller] received: %s\n", text);
     return kResultOk;
+}
+
+IPlugView* PLUGIN_API QTZ_Controller::createView(FIDString name)
+{
+    if (name == nullptr || std::strcmp(name, "editor") != 0)
+        return nullptr;
+    try
+    {
+        return new QTZ_EditorView(this);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
 }
 
 void QTZ_Controller::editorAttached(EditorView* view)

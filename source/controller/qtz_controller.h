@@ -38,6 +38,10 @@ public:
     // Prints the text as one line on standard error.
     tresult receiveText(const char8* text) override;
 
+    // A new QTZ_EditorView for the name "editor" (compared byte for byte),
+    // else null.
+    IPlugView* PLUGIN_API createView(FIDString name) override;
+
     void editorAttached(EditorView* view) override;
     void editorRemoved(EditorView* view) override;
 

@@ -3,15 +3,18 @@
 // again, and ModuleExit has nothing to undo.
 #include "module/bundle_resources.h"
 #include "pluginterfaces/base/ftypes.h"
+#include "vstgui/linux/linuxresources.h"
 
 extern "C"
 {
 
     // The resources are needed by the editor only, so a library outside a bundle
-    // still loads: its resources folder is then empty.
+    // still loads: its resources folder is then empty, and the editor's
+    // images measure 0 x 0.
     SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle)
     {
         Steinberg::Vst::BundleResources::recordModule(sharedLibraryHandle);
+        VSTGUI::setResourcesFolder(Steinberg::Vst::BundleResources::getResourcesFolder());
         return true;
     }
 

@@ -2,6 +2,8 @@
 #include "controller_fixture.h"
 
 #include "controller/controller_view_updates.h"
+#include "editor/qtz_editor_view.h"
+#include "editor/qtz_knob.h"
 #include "hosting/componentconnection.h"
 #include "hosting/hostmessage.h"
 #include "hosting/memorystream.h"
@@ -12,6 +14,7 @@
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 #include "pluginterfaces/vst/ivstunits.h"
 #include "vst/editorview.h"
+#include "vstgui/cmoviebutton.h"
 
 #include <cmath>
 #include <limits>
@@ -109,7 +112,25 @@ TEST_F(ControllerTest, ConstructedControllerHasNothingYet)
     IPtr<Hosting::MemoryStream> stream = owned(new Hosting::MemoryStream);
     ASSERT_EQ(fresh->getState(stream), kResultOk);
     EXPECT_EQ(stream->getData(), std::vector<uint8>(257, 0));
-    EXPECT_EQ(fresh->createView("editor"), nullptr);
+}
+
+TEST_F(ControllerTest, CreateViewMakesANewEditorForItsNameOnly)
+{
+    for (const char* name : {static_cast<const char*>(nullptr), "", "Editor", "EDITOR", "edit",
+                             "editor2", "editor ", "editors"})
+    {
+        EXPECT_EQ(controller->createView(name), nullptr) << (name ? name : "null");
+    }
+    IPtr<IPlugView> first = owned(controller->createView("editor"));
+    IPtr<IPlugView> second = owned(controller->createView("editor"));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_NE(dynamic_cast<QTZ_EditorView*>(first.get()), nullptr);
+    ViewRect size;
+    EXPECT_EQ(first->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.getWidth(), 169);
+    EXPECT_EQ(size.getHeight(), 133);
 }
 
 // A peer that sends text messages to the controller as the component does.
@@ -211,6 +232,14 @@ protected:
         EXPECT_EQ(view->attached(kParent, "X11EmbedWindowID"), kResultOk);
         return view;
     }
+    // The real editor, attached to a parent that is no window: it opens
+    // its controls without one.
+    IPtr<QTZ_EditorView> openEditor()
+    {
+        IPtr<QTZ_EditorView> view = owned(new QTZ_EditorView(object));
+        EXPECT_EQ(view->attached(kParent, "X11EmbedWindowID"), kResultOk);
+        return view;
+    }
 };
 
 TEST_F(ControllerViewsTest, EveryOpenViewFollowsEverySetIncludingUnknownIds)
@@ -239,19 +268,16 @@ TEST_F(ControllerViewsTest, EveryOpenViewFollowsEverySetIncludingUnknownIds)
 
 TEST_F(ControllerViewsTest, ComponentStateReachesViewsAsRead)
 {
-    IPtr<RecordingView> view = open();
+    IPtr<QTZ_EditorView> view = openEditor();
     const std::vector<uint8> state = {0x00, 0x00, 0xC0, 0x3F, 0, 0, 0x80, 0x3F, 1, 0,
                                       0,    0,    0,    0,    0, 0, 7,    0,    0, 0};
     IPtr<Hosting::MemoryStream> stream = owned(new Hosting::MemoryStream(state));
     ASSERT_EQ(controller->setComponentState(stream), kResultOk);
-    ASSERT_EQ(view->updates.size(), 4u);
-    EXPECT_EQ(view->updates[0].id, kDriveId);
-    EXPECT_EQ(view->updates[0].value, 1.5);
     EXPECT_EQ(controller->getParamNormalized(kDriveId), 1.0);
-    EXPECT_EQ(view->updates[1].id, kBypassId);
-    EXPECT_EQ(view->updates[2].id, kHQId);
-    EXPECT_EQ(view->updates[3].id, kBWId);
-    EXPECT_EQ(view->updates[3].value, 1.0);
+    ASSERT_NE(view->getDriveKnob(), nullptr);
+    EXPECT_EQ(view->getDriveKnob()->getValue(), 1.5f);
+    EXPECT_EQ(view->getHQButton()->getValue(), 0.f);
+    EXPECT_EQ(view->getBWButton()->getValue(), 1.f);
     view->removed();
 }
 
@@ -297,21 +323,22 @@ TEST_F(ControllerViewsTest, AttachAndRemoveKeepTheListInStep)
 TEST_F(ControllerViewsTest, TerminateForgetsTheViewsWithoutTellingThem)
 {
     IPtr<RecordingView> first = open();
-    IPtr<RecordingView> second = open();
+    IPtr<QTZ_EditorView> second = openEditor();
     ASSERT_EQ(controller->terminate(), kResultOk);
     EXPECT_TRUE(first->updates.empty());
     EXPECT_EQ(first->refreshes, 0);
     ASSERT_EQ(controller->initialize(host->unknownCast()), kResultOk);
     controller->setParamNormalized(kDriveId, 0.2);
     EXPECT_TRUE(first->updates.empty());
-    EXPECT_TRUE(second->updates.empty());
+    EXPECT_EQ(second->getDriveKnob()->getValue(), 0.5f);
     EXPECT_EQ(first->removed(), kResultOk);
     EXPECT_EQ(second->removed(), kResultOk);
 }
 
 TEST_F(ControllerViewsTest, AViewReleasedWithoutRemovalLeavesTheList)
 {
-    RecordingView* view = new RecordingView(object);
+    IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->attached(kParent, "X11EmbedWindowID"), kResultOk);
     view->release();
     // Would touch the destroyed view if it were still listed (caught by the

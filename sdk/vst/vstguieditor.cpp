@@ -1,0 +1,153 @@
+#include "vst/vstguieditor.h"
+
+#include "base/smartpointer.h"
+#include "vst/editcontroller.h"
+#include "vst/vstguirunloop.h"
+#include "vstgui/cframe.h"
+#include "vstgui/cvstguitimer.h"
+
+#include <cstring>
+#include <new>
+
+namespace Steinberg::Vst
+{
+
+namespace
+{
+
+#if SMTG_OS_WINDOWS
+constexpr FIDString kNativePlatformType = kPlatformTypeHWND;
+#else
+constexpr FIDString kNativePlatformType = kPlatformTypeX11EmbedWindowID;
+#endif
+
+} // namespace
+
+VSTGUIEditor::VSTGUIEditor(EditController* controller, ViewRect* size)
+    : EditorView(controller, size)
+    , timer(new VSTGUI::CVSTGUITimer(this))
+{
+}
+
+VSTGUIEditor::~VSTGUIEditor()
+{
+    timer->stop();
+    timer->forget();
+    if (frame != nullptr)
+        frame->forget();
+    frame = nullptr;
+}
+
+void VSTGUIEditor::setIdleRate(int32 milliseconds)
+{
+    timer->setFireTime(milliseconds);
+}
+
+tresult PLUGIN_API VSTGUIEditor::isPlatformTypeSupported(FIDString type)
+{
+    if (type != nullptr && std::strcmp(type, kNativePlatformType) == 0)
+        return kResultTrue;
+    return kInvalidArgument;
+}
+
+tresult PLUGIN_API VSTGUIEditor::onSize(ViewRect* newSize)
+{
+    if (newSize == nullptr)
+        return kInvalidArgument;
+    if (frame != nullptr)
+        frame->setSize(newSize->getWidth(), newSize->getHeight());
+    rect = *newSize;
+    return kResultOk;
+}
+
+tresult PLUGIN_API VSTGUIEditor::setFrame(IPlugFrame* newFrame)
+{
+    const tresult result = CPluginView::setFrame(newFrame);
+    findRunLoop();
+    return result;
+}
+
+void VSTGUIEditor::findRunLoop()
+{
+    // While attached, the loop that the window and the timer use stays.
+    if (runLoop && isAttached())
+        return;
+    FUnknownPtr<Linux::IRunLoop> hostLoop(plugFrame.get());
+    if (hostLoop && runLoop && runLoop->getHostLoop() == hostLoop.get())
+        return;
+    useRunLoop(hostLoop ? std::unique_ptr<VSTGUIRunLoop>(new (std::nothrow) VSTGUIRunLoop(hostLoop))
+                        : nullptr);
+}
+
+void VSTGUIEditor::useRunLoop(std::unique_ptr<VSTGUIRunLoop> loop)
+{
+    // Everything leaves the old loop before it goes.
+    timer->setRunLoop(nullptr);
+    if (frame != nullptr)
+        frame->setRunLoop(nullptr);
+    runLoop = std::move(loop);
+    timer->setRunLoop(runLoop.get());
+    if (frame != nullptr)
+        frame->setRunLoop(runLoop.get());
+}
+
+tresult PLUGIN_API VSTGUIEditor::onWheel(float distance)
+{
+    return frame != nullptr && frame->onWheel(distance, 0) ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API VSTGUIEditor::onKeyDown(char16 key, int16, int16)
+{
+    return frame != nullptr && frame->onKeyDown(key) != -1 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API VSTGUIEditor::onKeyUp(char16 key, int16, int16)
+{
+    return frame != nullptr && frame->onKeyUp(key) != -1 ? kResultTrue : kResultFalse;
+}
+
+long VSTGUIEditor::getKnobMode() const
+{
+    return controller ? static_cast<long>(controller->getHostKnobMode()) : VSTGUI::kCircularMode;
+}
+
+VSTGUI::IPlatformRunLoop* VSTGUIEditor::getRunLoop() const
+{
+    return runLoop.get();
+}
+
+VSTGUI::CMessageResult VSTGUIEditor::notify(VSTGUI::CBaseObject*, const char* message)
+{
+    if (message == nullptr || std::strcmp(message, VSTGUI::CVSTGUITimer::kMsgTimer) != 0)
+        return VSTGUI::kMessageUnknown;
+    if (frame != nullptr)
+        frame->idle();
+    return VSTGUI::kMessageNotified;
+}
+
+void VSTGUIEditor::attachedToParent()
+{
+    findRunLoop();
+    timer->setRunLoop(runLoop.get());
+    timer->start();
+    if (open(systemWindow) && frame != nullptr)
+    {
+        rect = ViewRect(0, 0, static_cast<int32>(frame->getWidth()),
+                        static_cast<int32>(frame->getHeight()));
+        if (plugFrame)
+            plugFrame->resizeView(this, &rect);
+    }
+}
+
+void VSTGUIEditor::removedFromParent()
+{
+    timer->stop();
+    close();
+    // The window must not outlive the loop that feeds it.
+    if (frame != nullptr)
+        frame->forget();
+    frame = nullptr;
+    useRunLoop(nullptr);
+}
+
+} // namespace Steinberg::Vst

@@ -1,0 +1,78 @@
+// CFrame: the editor's window. It owns its views and draws them over its
+// background; `idle` redraws the views that changed since they were last
+// drawn. A press goes to the view under the pointer, and the moves and the
+// release that follow go to the view that took the press.
+//
+// Made with a parent window, it opens a child window of it through the
+// platform's back end; without one (or when that fails) it has no window
+// and draws only when asked to, for instance into an image.
+#pragma once
+
+#include "vstgui/cbaseobject.h"
+#include "vstgui/cbuttons.h"
+#include "vstgui/cgeometry.h"
+
+#include <memory>
+#include <vector>
+
+namespace VSTGUI
+{
+
+class CBitmap;
+class CDrawContext;
+class CView;
+class IPlatformFrame;
+class IPlatformRunLoop;
+class VSTGUIEditorInterface;
+
+class CFrame : public CBaseObject
+{
+public:
+    CFrame(const CRect& size, void* systemWindow, VSTGUIEditorInterface* editor);
+    // Forgets the views and the background and closes the window.
+    ~CFrame() override;
+
+    // Takes over the caller's reference to `view`; false (view forgotten) for null.
+    bool addView(CView* view);
+    // Holds its own reference to `bitmap` (may be null).
+    void setBackground(CBitmap* bitmap);
+    CBitmap* getBackground() const { return background; }
+
+    // Draws everything that lies in `updateRect`: background, then the views.
+    void drawRect(CDrawContext* context, const CRect& updateRect);
+    // Asks the window to redraw `rect` soon.
+    void invalidRect(const CRect& rect);
+    // Invalidates every dirty view and lets the window draw.
+    void idle();
+
+    CMouseEventResult onMouseDown(CPoint& where, const long& buttons);
+    CMouseEventResult onMouseUp(CPoint& where, const long& buttons);
+    CMouseEventResult onMouseMoved(CPoint& where, const long& buttons);
+    // To the view under the pointer's last known position.
+    bool onWheel(const float& distance, const long& buttons);
+    long onKeyDown(long key);
+    long onKeyUp(long key);
+
+    // The loop that delivers the window's events from now on (null: none).
+    void setRunLoop(IPlatformRunLoop* runLoop);
+    bool setSize(CCoord width, CCoord height);
+    CCoord getWidth() const { return size.width(); }
+    CCoord getHeight() const { return size.height(); }
+    const CRect& getViewSize() const { return size; }
+    VSTGUIEditorInterface* getEditor() const { return editor; }
+    bool hasWindow() const { return platformFrame != nullptr; }
+    const std::vector<CView*>& getViews() const { return views; }
+
+private:
+    CView* viewAt(const CPoint& where) const;
+
+    CRect size;
+    VSTGUIEditorInterface* editor;
+    CBitmap* background = nullptr;
+    std::vector<CView*> views;
+    CView* mouseDownView = nullptr;
+    CPoint lastMouse;
+    std::unique_ptr<IPlatformFrame> platformFrame;
+};
+
+} // namespace VSTGUI

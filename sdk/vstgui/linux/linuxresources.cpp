@@ -1,0 +1,80 @@
+#include "vstgui/linux/linuxresources.h"
+
+#include <dirent.h>
+#include <strings.h>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+namespace VSTGUI
+{
+
+namespace
+{
+
+std::string resourcesFolder;
+
+// The name of the folder's entry that matches `name`, or empty.
+std::string findEntry(const std::string& folder, const char* name)
+{
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir)
+        return std::string();
+    while (const dirent* entry = ::readdir(dir.get()))
+    {
+        if (::strcasecmp(entry->d_name, name) == 0)
+            return entry->d_name;
+    }
+    return std::string();
+}
+
+} // namespace
+
+void setResourcesFolder(const std::string& folder)
+{
+    try
+    {
+        resourcesFolder = folder;
+    }
+    catch (const std::bad_alloc&)
+    {
+        resourcesFolder.clear();
+    }
+}
+
+const std::string& getResourcesFolder()
+{
+    return resourcesFolder;
+}
+
+bool readResource(const char* name, std::vector<unsigned char>& bytes)
+{
+    if (name == nullptr || *name == '\0' || resourcesFolder.empty())
+        return false;
+    try
+    {
+        const std::string entry = findEntry(resourcesFolder, name);
+        if (entry.empty())
+            return false;
+        std::unique_ptr<FILE, int (*)(FILE*)> file(
+            std::fopen((resourcesFolder + entry).c_str(), "rb"), &std::fclose);
+        if (!file)
+            return false;
+        std::vector<unsigned char> content;
+        unsigned char buffer[65536];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+            content.insert(content.end(), buffer, buffer + got);
+        if (std::ferror(file.get()))
+            return false;
+        bytes = std::move(content);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,184 @@
+#include "editor/qtz_editor_view.h"
+
+#include "editor/control_tags.h"
+#include "editor/qtz_knob.h"
+#include "parameter_ids.h"
+#include "vst/editcontroller.h"
+#include "vstgui/cbitmap.h"
+#include "vstgui/cframe.h"
+#include "vstgui/cmoviebutton.h"
+
+#include <new>
+
+namespace Steinberg::Vst
+{
+
+namespace
+{
+
+constexpr const char* kBackgroundImage = "vst_background.bmp";
+constexpr const char* kKnobImage = "driver_knob.png";
+constexpr const char* kSwitchImage = "HQ_button.png";
+
+constexpr long kKnobFrames = 63;
+constexpr long kSwitchFrames = 2;
+constexpr float kDriveDefault = 0.5f;
+constexpr VSTGUI::CPoint kKnobPosition(60, 49);
+constexpr VSTGUI::CPoint kHQPosition(19, 108);
+// The BW switch's right edge.
+constexpr VSTGUI::CCoord kBWRight = 150;
+// How much larger than the background the host may make the view.
+constexpr int32 kSizeSlack = 50;
+
+// Moves `high` so that high - low lies within base .. base + slack.
+void constrain(int32 low, int32& high, int32 base)
+{
+    const int32 length = high - low;
+    if (length < base)
+        high = low + base;
+    else if (length > base + kSizeSlack)
+        high = low + base + kSizeSlack;
+}
+
+} // namespace
+
+QTZ_EditorView::QTZ_EditorView(EditController* controller)
+    : VSTGUIEditor(controller)
+{
+    setIdleRate(kRefreshMs);
+    setRect(ViewRect(0, 0, kInitialWidth, kInitialHeight));
+}
+
+QTZ_EditorView::~QTZ_EditorView() = default;
+
+bool QTZ_EditorView::open(void* parent)
+{
+    using namespace VSTGUI;
+    if (frame != nullptr)
+        return false;
+    try
+    {
+        CBitmap* background = new CBitmap(kBackgroundImage);
+        const CRect frameSize(0, 0, background->getWidth(), background->getHeight());
+        frame = new CFrame(frameSize, parent, this);
+        frame->setBackground(background);
+        backgroundWidth = static_cast<int32>(background->getWidth());
+        backgroundHeight = static_cast<int32>(background->getHeight());
+        background->forget();
+
+        CBitmap* knobImage = new CBitmap(kKnobImage);
+        const CCoord knobHeight = knobImage->getHeight() / kKnobFrames;
+        CRect knobSize(0, 0, knobImage->getWidth(), knobHeight);
+        knobSize.offset(kKnobPosition.x, kKnobPosition.y);
+        driveKnob = new QTZ_knob(knobSize, this, kDriveTag, kDriveDefault, kKnobFrames, knobHeight,
+                                 knobImage, CPoint(0, 0));
+        frame->addView(driveKnob);
+        knobImage->forget();
+        driveKnob->setValue(static_cast<float>(controller->getParamNormalized(kDriveId)));
+
+        CBitmap* switchImage = new CBitmap(kSwitchImage);
+        const CCoord switchHeight = switchImage->getHeight() / kSwitchFrames;
+        CRect switchSize(0, 0, switchImage->getWidth(), switchHeight);
+        switchSize.offset(kHQPosition.x, kHQPosition.y);
+        hqButton = new CMovieButton(switchSize, this, kHQTag, switchHeight, switchImage);
+        frame->addView(hqButton);
+        hqButton->setValue(static_cast<float>(controller->getParamNormalized(kHQId)));
+
+        switchSize.offset(kBWRight - kHQPosition.x - switchImage->getWidth(), 0);
+        bwButton = new CMovieButton(switchSize, this, kBWTag, switchHeight, switchImage);
+        frame->addView(bwButton);
+        bwButton->setValue(static_cast<float>(controller->getParamNormalized(kBWId)));
+        switchImage->forget();
+    }
+    catch (const std::bad_alloc&)
+    {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void QTZ_EditorView::close()
+{
+    if (frame != nullptr)
+        frame->forget();
+    frame = nullptr;
+    driveKnob = nullptr;
+    hqButton = nullptr;
+    bwButton = nullptr;
+}
+
+tresult PLUGIN_API QTZ_EditorView::checkSizeConstraint(ViewRect* r)
+{
+    if (r == nullptr)
+        return kInvalidArgument;
+    constrain(r->left, r->right, backgroundWidth);
+    constrain(r->top, r->bottom, backgroundHeight);
+    return kResultTrue;
+}
+
+void QTZ_EditorView::valueChanged(VSTGUI::CControl* control)
+{
+    if (control == nullptr || !controller)
+        return;
+    const std::optional<ParamID> id = parameterForTag(control->getTag());
+    if (!id)
+        return;
+    const auto value = static_cast<ParamValue>(control->getValue());
+    controller->setParamNormalized(*id, value);
+    controller->performEdit(*id, value);
+}
+
+void QTZ_EditorView::controlBeginEdit(VSTGUI::CControl* control)
+{
+    if (control == nullptr || !controller)
+        return;
+    if (const std::optional<ParamID> id = parameterForTag(control->getTag()))
+        controller->beginEdit(*id);
+}
+
+void QTZ_EditorView::controlEndEdit(VSTGUI::CControl* control)
+{
+    if (control == nullptr || !controller)
+        return;
+    if (const std::optional<ParamID> id = parameterForTag(control->getTag()))
+        controller->endEdit(*id);
+}
+
+tresult PLUGIN_API QTZ_EditorView::findParameter(int32 xPos, int32 yPos, ParamID& resultTag)
+{
+    const VSTGUI::CPoint where(xPos, yPos);
+    for (const ParamID id : {kDriveId, kHQId, kBWId})
+    {
+        const VSTGUI::CControl* control = controlFor(id);
+        if (control != nullptr && control->hitTest(where))
+        {
+            resultTag = id;
+            return kResultOk;
+        }
+    }
+    return kResultFalse;
+}
+
+void QTZ_EditorView::updateControl(ParamID id, ParamValue normValue)
+{
+    if (VSTGUI::CControl* control = controlFor(id))
+        control->setValue(static_cast<float>(normValue));
+}
+
+VSTGUI::CControl* QTZ_EditorView::controlFor(ParamID id) const
+{
+    switch (id)
+    {
+    case kDriveId:
+        return driveKnob;
+    case kHQId:
+        return hqButton;
+    case kBWId:
+        return bwButton;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace Steinberg::Vst
