@@ -1,5 +1,5 @@
 // Test support: a QTZ_Effect driven as a host drives it, through IComponent
-// and IAudioProcessor, and an independent model of what it must output.
+// and IAudioProcessor, and the reference model of what it must output.
 #pragma once
 
 #include "component/component_state.h"
@@ -11,8 +11,9 @@
 #include "hosting/memorystream.h"
 #include "hosting/parameterchanges.h"
 #include "hosting/processbuffers.h"
-#include "reference/reference_block.h"
+#include "reference/reference_player.h"
 #include "reference/same_bits.h"
+#include "reference/test_signal.h"
 
 #include <gtest/gtest.h>
 
@@ -102,66 +103,8 @@ public:
     Hosting::ParameterChanges changes;
 };
 
-// What the component must do, written from the rules: the last point of each
-// queue, switches above 0.5, silence and bypass leaving the filters alone,
-// and the reference kernel for each channel.
-class ReferenceEffect
-{
-public:
-    void change(ParamID id, double value)
-    {
-        if (id == kDriveId)
-        {
-            drive = value;
-            driveGain = ferrovane::reference::driveGain(value);
-        }
-        else if (id == kBypassId)
-        {
-            bypass = value > 0.5;
-        }
-        else if (id == kHQId)
-        {
-            hq = value > 0.5;
-        }
-        else if (id == kBWId)
-        {
-            bw = value > 0.5;
-        }
-    }
-
-    // Expected outputs of a non-silent block.
-    std::vector<std::vector<float>> process(const std::vector<std::vector<float>>& input)
-    {
-        std::vector<std::vector<float>> output = input;
-        if (bypass)
-            return output;
-        for (std::size_t c = 0; c < input.size(); ++c)
-            ferrovane::reference::processChannel(hq, bw, input[c].data(), output[c].data(),
-                                                 static_cast<int>(input[c].size()), driveGain,
-                                                 filters[c]);
-        return output;
-    }
-
-    double drive = 0.5;
-    double driveGain = 1.0;
-    bool bypass = false;
-    bool hq = false;
-    bool bw = false;
-    ferrovane::reference::ChannelFilters filters[2];
-};
-
-// A deterministic test signal with peaks well beyond full scale.
-inline std::vector<float> testSignal(int32 length, uint32 seed)
-{
-    std::vector<float> samples(static_cast<std::size_t>(length));
-    uint32 x = seed * 2654435761u + 12345u;
-    for (auto& s : samples)
-    {
-        x = x * 1664525u + 1013904223u;
-        s = (static_cast<float>(x >> 8) / 16777216.0f - 0.5f) * 5.0f;
-    }
-    return samples;
-}
+// What the component must do, written from its rules.
+using ReferenceEffect = ferrovane::reference::Player;
 
 // Fills the buffers' inputs from signals and returns them per channel.
 inline std::vector<std::vector<float>> fillInputs(Hosting::ProcessBuffers& buffers, int32 length,
@@ -171,7 +114,8 @@ inline std::vector<std::vector<float>> fillInputs(Hosting::ProcessBuffers& buffe
     buffers.setNumSamples(length);
     for (int32 c = 0; c < buffers.getNumChannels(); ++c)
     {
-        signals.push_back(testSignal(length, seed + static_cast<uint32>(c) * 7919u));
+        signals.push_back(
+            ferrovane::reference::testSignal(seed + static_cast<uint32>(c) * 7919u, 0, length));
         std::copy(signals.back().begin(), signals.back().end(), buffers.input(c));
     }
     return signals;

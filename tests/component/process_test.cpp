@@ -328,7 +328,7 @@ struct HandMadeBlock
         for (int32 c = 0; c < inChannels; ++c)
         {
             inStorage[static_cast<std::size_t>(c)] =
-                testSignal(length, static_cast<uint32>(c) + 40);
+                ferrovane::reference::testSignal(static_cast<uint32>(c) + 40, 0, length);
             inPointers.push_back(inStorage[static_cast<std::size_t>(c)].data());
         }
         for (auto& channel : outStorage)

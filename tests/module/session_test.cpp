@@ -3,6 +3,7 @@
 #include "loaded_bundle.h"
 
 #include "base/fuid.h"
+#include "class_ids.h"
 #include "base/smartpointer.h"
 #include "hosting/componentconnection.h"
 #include "hosting/eventlist.h"
@@ -14,10 +15,11 @@
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/vstspeaker.h"
-#include "reference/reference_block.h"
+#include "parameter_ids.h"
+#include "reference/reference_player.h"
 #include "reference/same_bits.h"
+#include "reference/test_signal.h"
 
-#include <cmath>
 #include <span>
 #include <string>
 #include <utility>
@@ -31,14 +33,10 @@ namespace reference = ferrovane::reference;
 namespace
 {
 
-constexpr ParamID kDrive = 0;
-constexpr ParamID kBypass = 2;
-constexpr ParamID kHQ = 3;
-constexpr ParamID kBW = 4;
 constexpr int32 kMaxBlock = 256;
 
-const FUID kComponentId(0xA3247FF5, 0x07744575, 0x84906710, 0x687690D6);
-const FUID kControllerId(0x813147F2, 0x9F3948F9, 0xBE959394, 0xE33A537E);
+const FUID& kComponentId = QTZ_EffectUID;
+const FUID& kControllerId = QTZ_ControllerUID;
 
 struct Block
 {
@@ -53,92 +51,46 @@ struct Block
 // of odd lengths, one sample and none.
 const std::vector<Block> kBlocks = {
     {256, {}},
-    {200, {{kDrive, {0.3, 0.9}}}},
-    {256, {{kHQ, {1.0}}}},
-    {64, {{kBW, {0.0, 1.0}}, {kDrive, {0.625}}}},
-    {256, {{kHQ, {0.0}}, {kDrive, {0.2}}}},
-    {17, {{kBypass, {1.0}}}},
+    {200, {{kDriveId, {0.3, 0.9}}}},
+    {256, {{kHQId, {1.0}}}},
+    {64, {{kBWId, {0.0, 1.0}}, {kDriveId, {0.625}}}},
+    {256, {{kHQId, {0.0}}, {kDriveId, {0.2}}}},
+    {17, {{kBypassId, {1.0}}}},
     {256, {}, true},
-    {256, {{kBypass, {0.0}}, {kHQ, {1.0}}, {kBW, {0.0}}, {kDrive, {0.75}}}},
-    {1, {{kDrive, {0.875}}}},
-    {0, {{kBW, {1.0}}}},
+    {256, {{kBypassId, {0.0}}, {kHQId, {1.0}}, {kBWId, {0.0}}, {kDriveId, {0.75}}}},
+    {1, {{kDriveId, {0.875}}}},
+    {0, {{kBWId, {1.0}}}},
     {256, {}},
 };
 
-// What the kernel's reference makes of the same blocks.
+// The reference model of the component playing the same blocks, and whether
+// the host plays them in place (a silent block then leaves its input as it
+// was in the output).
 struct ReferencePlayer
 {
-    double drive = 0.5;
-    double driveGain = 1.0;
-    bool bypass = false;
-    bool hq = false;
-    bool bw = false;
-    reference::ChannelFilters filters[2];
+    reference::Player model;
     bool inPlace = false;
 
     void apply(const Block& block)
     {
         for (const auto& [id, points] : block.changes)
-        {
-            const double value = points.back();
-            if (id == kDrive)
-            {
-                drive = value;
-                driveGain = reference::driveGain(value);
-            }
-            else if (id == kBypass)
-            {
-                bypass = value > 0.5;
-            }
-            else if (id == kHQ)
-            {
-                hq = value > 0.5;
-            }
-            else if (id == kBW)
-            {
-                bw = value > 0.5;
-            }
-        }
+            model.change(id, points.back());
     }
 
     std::vector<float> play(const Block& block, int32 channel, const std::vector<float>& input)
     {
-        std::vector<float> output(input.size(), 0.0f);
-        // A silent block leaves an output that is its input as it was.
         if (block.silent)
-            return inPlace ? input : output;
-        if (bypass)
-            return input;
-        reference::processChannel(hq, bw, input.data(), output.data(), block.numSamples, driveGain,
-                                  filters[channel]);
+            return inPlace ? input : std::vector<float>(input.size(), 0.0f);
+        std::vector<float> output(input.size());
+        model.play(channel, input.data(), output.data(), block.numSamples);
         return output;
     }
 };
 
-// A value as the 20-byte state keeps it. Out of line: when two of these
-// conversions sit side by side, g++ 12's SLP vectoriser (-O2) turns them
-// into a plain copy and the rounding is lost.
-[[gnu::noinline]] double storedAsFloat(double value)
+// A value as the 20-byte state keeps it.
+double storedAsFloat(double value)
 {
     return static_cast<float>(value);
-}
-
-// A loud two-tone signal with a little noise, different on each channel,
-// so that every route clips.
-std::vector<float> signal(int32 channel, int32 start, int32 n)
-{
-    std::vector<float> samples(static_cast<std::size_t>(n));
-    uint32 noise = 12345u + static_cast<uint32>(start) * 7u + static_cast<uint32>(channel);
-    for (int32 i = 0; i < n; ++i)
-    {
-        noise = noise * 1664525u + 1013904223u;
-        const double t = (start + i) / 48000.0;
-        const double tone = 1.4 * std::sin(2.0 * M_PI * (220.0 + 110.0 * channel) * t) +
-                            0.3 * std::sin(2.0 * M_PI * 5000.0 * t);
-        samples[static_cast<std::size_t>(i)] =
-            static_cast<float>(tone + (noise >> 8) / double(1u << 24) * 0.02 - 0.01);
-    }
-    return samples;
 }
 
 // A component and a controller made, initialized and connected as a host
@@ -254,7 +206,8 @@ protected:
             std::vector<std::vector<float>> inputs;
             for (int32 c = 0; c < channels; ++c)
             {
-                inputs.push_back(signal(c, sampleTime, block.numSamples));
+                inputs.push_back(
+                    reference::testSignal(static_cast<uint32>(c), sampleTime, block.numSamples));
                 std::copy(inputs[c].begin(), inputs[c].end(), buffers.input(c));
                 if (GetParam().layout == BufferLayout::kSeparate)
                     std::fill(buffers.output(c), buffers.output(c) + kMaxBlock, 99.0f);
@@ -279,10 +232,11 @@ protected:
 
     void expectParameters(IEditController* controller, const ReferencePlayer& expected)
     {
-        EXPECT_EQ(controller->getParamNormalized(kDrive), expected.drive);
-        EXPECT_EQ(controller->getParamNormalized(kBypass), expected.bypass ? 1.0 : 0.0);
-        EXPECT_EQ(controller->getParamNormalized(kHQ), expected.hq ? 1.0 : 0.0);
-        EXPECT_EQ(controller->getParamNormalized(kBW), expected.bw ? 1.0 : 0.0);
+        const reference::Player& model = expected.model;
+        EXPECT_EQ(controller->getParamNormalized(kDriveId), model.drive);
+        EXPECT_EQ(controller->getParamNormalized(kBypassId), model.bypass ? 1.0 : 0.0);
+        EXPECT_EQ(controller->getParamNormalized(kHQId), model.hq ? 1.0 : 0.0);
+        EXPECT_EQ(controller->getParamNormalized(kBWId), model.bw ? 1.0 : 0.0);
     }
 
     IPtr<HostApplication> host = owned(new HostApplication);
@@ -326,11 +280,11 @@ TEST_P(SessionTest, PlaysSavesAndRestoresLikeAHost)
     // its gain as floats, the switches whole, and the filters start afresh.
     ReferencePlayer restored;
     restored.inPlace = expected.inPlace;
-    restored.drive = storedAsFloat(expected.drive);
-    restored.driveGain = storedAsFloat(expected.driveGain);
-    restored.bypass = expected.bypass;
-    restored.hq = expected.hq;
-    restored.bw = expected.bw;
+    restored.model.drive = storedAsFloat(expected.model.drive);
+    restored.model.driveGain = storedAsFloat(expected.model.driveGain);
+    restored.model.bypass = expected.model.bypass;
+    restored.model.hq = expected.model.hq;
+    restored.model.bw = expected.model.bw;
     {
         Instance instance(factory, context);
         ASSERT_TRUE(instance.valid());

@@ -1,13 +1,13 @@
 #include "reference_render.h"
 
-#include "reference/reference_block.h"
+#include "reference/reference_player.h"
 #include "reference/same_bits.h"
+#include "reference/test_signal.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
+#include <cstdint>
 #include <span>
 
 namespace ferrovane::host::testing
@@ -17,17 +17,9 @@ AudioBuffer testSignal(std::size_t channels, std::size_t frames, double sampleRa
 {
     AudioBuffer audio;
     audio.sampleRate = sampleRate;
-    audio.channels.assign(channels, std::vector<float>(frames));
     for (std::size_t c = 0; c < channels; ++c)
-        for (std::size_t i = 0; i < frames; ++i)
-        {
-            const double t = static_cast<double>(i) / sampleRate;
-            const double level = 0.4 + 1.2 * static_cast<double>((i / 2000) % 3) / 2.0;
-            const double low =
-                std::sin(2.0 * std::numbers::pi * (440.0 + 110.0 * static_cast<double>(c)) * t);
-            const double high = std::sin(2.0 * std::numbers::pi * 9100.0 * t);
-            audio.channels[c][i] = static_cast<float>(level * (0.7 * low + 0.3 * high));
-        }
+        audio.channels.push_back(
+            reference::testSignal(static_cast<std::uint32_t>(c), 0, static_cast<int>(frames)));
     return audio;
 }
 
@@ -35,18 +27,19 @@ AudioBuffer referenceRender(const AudioBuffer& input, int blockSize, Switches sw
                             const std::function<double(double)>& gainAt)
 {
     AudioBuffer output = input;
-    std::vector<reference::ChannelFilters> filters(input.channelCount());
+    reference::Player player(static_cast<int>(input.channelCount()));
+    player.hq = switches.hq;
+    player.bw = switches.bw;
+    player.bypass = switches.bypass;
     const std::size_t frames = input.frameCount();
     const auto block = static_cast<std::size_t>(blockSize);
     for (std::size_t start = 0; start < frames; start += block)
     {
         const int n = static_cast<int>(std::min(block, frames - start));
-        const double gain = gainAt(static_cast<double>(start) / input.sampleRate);
-        if (switches.bypass)
-            continue;
+        player.driveGain = gainAt(static_cast<double>(start) / input.sampleRate);
         for (std::size_t c = 0; c < input.channelCount(); ++c)
-            reference::processChannel(switches.hq, switches.bw, input.channels[c].data() + start,
-                                      output.channels[c].data() + start, n, gain, filters[c]);
+            player.play(static_cast<int>(c), input.channels[c].data() + start,
+                        output.channels[c].data() + start, n);
     }
     return output;
 }

@@ -17,7 +17,7 @@ struct Switches
     bool bypass;
 };
 
-// A test file's content: two partials with steps in level, up to 1.6.
+// A test file's content: the reference test signal, one seed per channel.
 AudioBuffer testSignal(std::size_t channels, std::size_t frames, double sampleRate);
 
 // The plug-in as the reference describes it, in blocks of blockSize, with
