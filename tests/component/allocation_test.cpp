@@ -172,12 +172,30 @@ struct AllocationLimit
     ~AllocationLimit() { gFailAbove = std::numeric_limits<std::size_t>::max(); }
 };
 
+// Where the check below keeps its pointers: a compiler may drop an allocation
+// whose pointer goes nowhere, and clang does.
+std::atomic<void*> gSeen{nullptr};
+
 TEST(AllocationTest, CountingSeesAllocations)
 {
-    EXPECT_GE(heapCallsDuring([] { delete new int(1); }), 2);
+    EXPECT_GE(heapCallsDuring(
+                  []
+                  {
+                      int* p = new int(1);
+                      gSeen = p;
+                      delete p;
+                  }),
+              2);
     if (kCountsCFunctions)
     {
-        EXPECT_GE(heapCallsDuring([] { std::free(std::malloc(16)); }), 2);
+        EXPECT_GE(heapCallsDuring(
+                      []
+                      {
+                          void* p = std::malloc(16);
+                          gSeen = p;
+                          std::free(p);
+                      }),
+                  2);
     }
 }
 

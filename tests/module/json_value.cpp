@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -203,7 +204,7 @@ private:
             std::optional<JsonValue> member = parseValue();
             if (!member)
                 return std::nullopt;
-            value.members.emplace_back(std::move(*key), std::move(*member));
+            value.members.push_back({std::move(*key), std::move(*member)});
         } while (take(','));
         if (!take('}'))
             return fail("expected } or ,");
@@ -231,7 +232,7 @@ std::vector<std::string> JsonValue::keys() const
 {
     std::vector<std::string> names;
     for (const auto& member : members)
-        names.push_back(member.first);
+        names.push_back(member.key);
     return names;
 }
 

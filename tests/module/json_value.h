@@ -7,8 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
+
+struct JsonMember;
 
 struct JsonValue
 {
@@ -27,11 +28,18 @@ struct JsonValue
     double number = 0.0;
     std::string text;
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    // Declared apart: a pair would need JsonValue complete here.
+    std::vector<JsonMember> members;
 
     // The member with this key, or null.
     const JsonValue* find(const std::string& key) const;
     std::vector<std::string> keys() const;
+};
+
+struct JsonMember
+{
+    std::string key;
+    JsonValue value;
 };
 
 // Null with the reason in `error` when the text is not one valid JSON value
