@@ -20,7 +20,7 @@ public:
     void setRect(const ViewRect& r) { rect = r; }
     bool isAttached() const { return systemWindow != nullptr; }
     void* getSystemWindow() const { return systemWindow; }
-    IPlugFrame* getFrame() const { return plugFrame.get(); }
+    IPlugFrame* getPlugFrame() const { return plugFrame.get(); }
 
     // Called once the parent is stored, and before it is forgotten.
     virtual void attachedToParent() {}

@@ -111,7 +111,7 @@ TEST_F(EditorViewTest, ViewKeepsItsControllerAndFrameAlive)
         EXPECT_EQ(controller->getRefCount(), before + 1);
         EXPECT_EQ(view->setFrame(frame), kResultTrue);
         EXPECT_EQ(frame->getRefCount(), 2u);
-        EXPECT_EQ(view->getFrame(), frame.get());
+        EXPECT_EQ(view->getPlugFrame(), frame.get());
         EXPECT_EQ(view->setFrame(nullptr), kResultTrue);
         EXPECT_EQ(frame->getRefCount(), 1u);
         EXPECT_EQ(view->setFrame(frame), kResultTrue);

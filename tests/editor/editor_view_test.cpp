@@ -1,0 +1,319 @@
+// QTZ_EditorView through the controller's and the view's interfaces, with
+// a parent that is no window: layout, edits under parameter IDs, updates,
+// the parameter finder, the size constraint and the offscreen picture.
+#include "editor_fixture.h"
+
+#include "editor/control_tags.h"
+#include "editor/qtz_knob.h"
+#include "hosting/memorystream.h"
+#include "hosting/plugframe.h"
+#include "hosting/runloop.h"
+#include "parameter_ids.h"
+#include "pluginterfaces/vst/ivstplugview.h"
+#include "vstgui/cairo/cairodrawcontext.h"
+#include "vstgui/cframe.h"
+#include "vstgui/cmoviebutton.h"
+
+#include <cairo.h>
+#include <stdlib.h>
+
+#include <vector>
+
+namespace ferrovane::test
+{
+namespace
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using Call = Hosting::HandlerCall;
+
+void* const kNoWindow = reinterpret_cast<void*>(0x42);
+
+class EditorViewTest : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        // No display: the frame opens without a window.
+        ::unsetenv("DISPLAY");
+        EditorFixture::SetUp();
+    }
+
+    IPtr<QTZ_EditorView> attachEditor(Hosting::PlugFrame* plugFrame = nullptr)
+    {
+        IPtr<QTZ_EditorView> view = createEditor();
+        if (plugFrame != nullptr)
+        {
+            EXPECT_EQ(view->setFrame(plugFrame), kResultTrue);
+        }
+        EXPECT_EQ(view->attached(kNoWindow, kPlatformTypeX11EmbedWindowID), kResultOk);
+        return view;
+    }
+
+    // The mouse on the open editor's frame.
+    static void click(QTZ_EditorView& view, VSTGUI::CPoint press,
+                      const std::vector<VSTGUI::CPoint>& moves, long buttons = VSTGUI::kLButton)
+    {
+        VSTGUI::CFrame* frame = view.getFrame();
+        ASSERT_NE(frame, nullptr);
+        frame->onMouseDown(press, buttons);
+        for (VSTGUI::CPoint where : moves)
+        {
+            frame->onMouseMoved(where, buttons);
+            press = where;
+        }
+        frame->onMouseUp(press, buttons);
+    }
+};
+
+TEST_F(EditorViewTest, OpensWithTheLayoutAndTheControllersValues)
+{
+    controller->setParamNormalized(kHQId, 1.0);
+    IPtr<Hosting::PlugFrame> plugFrame = owned(new Hosting::PlugFrame);
+    IPtr<QTZ_EditorView> view = attachEditor(plugFrame);
+    ASSERT_NE(view->getDriveKnob(), nullptr);
+    EXPECT_EQ(view->getDriveKnob()->getViewSize(), VSTGUI::CRect(60, 49, 109, 98));
+    EXPECT_EQ(view->getHQButton()->getViewSize(), VSTGUI::CRect(19, 108, 37, 126));
+    EXPECT_EQ(view->getBWButton()->getViewSize(), VSTGUI::CRect(132, 108, 150, 126));
+    EXPECT_EQ(view->getDriveKnob()->getValue(), 0.5f);
+    EXPECT_EQ(view->getHQButton()->getValue(), 1.f);
+    EXPECT_EQ(view->getBWButton()->getValue(), 0.f);
+    EXPECT_EQ(view->getDriveKnob()->getNumSubPixmaps(), 63);
+    EXPECT_EQ(view->getDriveKnob()->getDefaultValue(), 0.5f);
+
+    ASSERT_EQ(plugFrame->getResizeRequests().size(), 1u);
+    EXPECT_EQ(plugFrame->getResizeRequests()[0].getWidth(), 169);
+    EXPECT_EQ(plugFrame->getResizeRequests()[0].getHeight(), 133);
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.right, 169);
+    EXPECT_EQ(size.bottom, 133);
+
+    // A second open changes nothing.
+    VSTGUI::CFrame* frame = view->getFrame();
+    VSTGUI::QTZ_knob* knob = view->getDriveKnob();
+    EXPECT_FALSE(view->open(kNoWindow));
+    EXPECT_EQ(view->getFrame(), frame);
+    EXPECT_EQ(view->getDriveKnob(), knob);
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_EQ(view->getFrame(), nullptr);
+    EXPECT_EQ(view->getDriveKnob(), nullptr);
+}
+
+TEST_F(EditorViewTest, OffscreenPictureShowsTheValues)
+{
+    controller->setParamNormalized(kHQId, 1.0);
+    IPtr<QTZ_EditorView> view = attachEditor();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 169, 133);
+    cairo_t* cr = cairo_create(surface);
+    VSTGUI::CairoDrawContext context(cr);
+    view->getFrame()->drawRect(&context, view->getFrame()->getViewSize());
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const auto pixel = [surface](int x, int y)
+    {
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        return *reinterpret_cast<const uint32_t*>(
+                   data + y * cairo_image_surface_get_stride(surface) + x * 4) &
+               0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(5, 5), backgroundColour(5, 5));
+    EXPECT_EQ(pixel(84, 73), knobColour(31));
+    // The knob's corner is transparent.
+    EXPECT_EQ(pixel(60, 49), backgroundColour(60, 49));
+    EXPECT_EQ(pixel(28, 117), kSwitchOn);
+    EXPECT_EQ(pixel(141, 117), kSwitchOff);
+    cairo_surface_destroy(surface);
+    view->removed();
+}
+
+TEST_F(EditorViewTest, KnobDragReachesTheHostUnderTheParameterId)
+{
+    IPtr<QTZ_EditorView> view = attachEditor();
+    click(*view, {84, 73}, {{84, 53}, {84, 33}});
+    const std::vector<Call> expected = {
+        {Call::kBeginEdit, kDriveId},
+        {Call::kPerformEdit, kDriveId, static_cast<double>(0.6f)},
+        {Call::kPerformEdit, kDriveId, static_cast<double>(0.7f)},
+        {Call::kEndEdit, kDriveId},
+    };
+    EXPECT_EQ(handler->getCalls(), expected);
+    EXPECT_EQ(controller->getParamNormalized(kDriveId), static_cast<double>(0.7f));
+    for (const Call& call : handler->getCalls())
+        EXPECT_NE(call.id, static_cast<ParamID>(kDriveTag));
+    view->removed();
+}
+
+TEST_F(EditorViewTest, SwitchClickReachesTheHostUnderTheParameterId)
+{
+    IPtr<QTZ_EditorView> view = attachEditor();
+    click(*view, {28, 117}, {});
+    click(*view, {141, 117}, {});
+    const std::vector<Call> expected = {
+        {Call::kBeginEdit, kHQId}, {Call::kPerformEdit, kHQId, 1.0}, {Call::kEndEdit, kHQId},
+        {Call::kBeginEdit, kBWId}, {Call::kPerformEdit, kBWId, 1.0}, {Call::kEndEdit, kBWId},
+    };
+    EXPECT_EQ(handler->getCalls(), expected);
+    EXPECT_EQ(controller->getParamNormalized(kHQId), 1.0);
+    EXPECT_EQ(controller->getParamNormalized(kBWId), 1.0);
+    view->removed();
+}
+
+TEST_F(EditorViewTest, ControlsFollowAutomationAndTheComponentState)
+{
+    IPtr<QTZ_EditorView> view = attachEditor();
+    controller->setParamNormalized(kDriveId, 0.3);
+    controller->setParamNormalized(kBWId, 1.0);
+    controller->setParamNormalized(kBypassId, 1.0);
+    EXPECT_EQ(view->getDriveKnob()->getValue(), 0.3f);
+    EXPECT_EQ(view->getBWButton()->getValue(), 1.f);
+    EXPECT_EQ(view->getHQButton()->getValue(), 0.f);
+
+    // Drive 0.75, HQ off, BW off.
+    const std::vector<uint8> state = {0, 0, 0x40, 0x3F, 0, 0, 0x80, 0x3F, 0, 0,
+                                      0, 0, 0,    0,    0, 0, 0,    0,    0, 0};
+    IPtr<Hosting::MemoryStream> stream = owned(new Hosting::MemoryStream(state));
+    ASSERT_EQ(controller->setComponentState(stream), kResultOk);
+    EXPECT_EQ(view->getDriveKnob()->getValue(), 0.75f);
+    EXPECT_EQ(view->getBWButton()->getValue(), 0.f);
+    EXPECT_TRUE(handler->getCalls().empty());
+    view->removed();
+
+    // Closed: nothing to move, nothing fails.
+    view->updateControl(kHQId, 1.0);
+    EXPECT_EQ(view->getHQButton(), nullptr);
+}
+
+TEST_F(EditorViewTest, FindParameterHitsTheControlsEdgesIncluded)
+{
+    IPtr<QTZ_EditorView> view = attachEditor();
+    FUnknownPtr<IParameterFinder> finder(view->unknownCast());
+    ASSERT_TRUE(finder);
+    const struct
+    {
+        int32 x, y;
+        tresult result;
+        ParamID id;
+    } cases[] = {
+        {109, 98, kResultOk, kDriveId}, {60, 49, kResultOk, kDriveId}, {110, 98, kResultFalse, 99},
+        {20, 110, kResultOk, kHQId},    {140, 120, kResultOk, kBWId},  {150, 126, kResultOk, kBWId},
+        {0, 0, kResultFalse, 99},       {-5, 300, kResultFalse, 99},
+    };
+    for (const auto& c : cases)
+    {
+        ParamID id = 99;
+        EXPECT_EQ(finder->findParameter(c.x, c.y, id), c.result) << c.x << "," << c.y;
+        EXPECT_EQ(id, c.id) << c.x << "," << c.y;
+    }
+    view->removed();
+    ParamID id = 99;
+    EXPECT_EQ(finder->findParameter(84, 73, id), kResultFalse);
+    EXPECT_EQ(id, 99u);
+}
+
+TEST_F(EditorViewTest, SizeConstraintKeepsWithinFiftyPixelsOfTheBackground)
+{
+    const struct
+    {
+        ViewRect in, out;
+    } cases[] = {
+        {{10, 10, 100, 100}, {10, 10, 179, 143}}, {{0, 0, 400, 400}, {0, 0, 219, 183}},
+        {{5, 5, 205, 160}, {5, 5, 205, 160}},     {{0, 0, 169, 133}, {0, 0, 169, 133}},
+        {{50, 50, 0, 0}, {50, 50, 219, 183}},
+    };
+    IPtr<QTZ_EditorView> closed = createEditor();
+    IPtr<QTZ_EditorView> open = attachEditor();
+    for (QTZ_EditorView* view : {closed.get(), open.get()})
+    {
+        for (const auto& c : cases)
+        {
+            ViewRect r = c.in;
+            EXPECT_EQ(view->checkSizeConstraint(&r), kResultTrue);
+            EXPECT_EQ(r.left, c.out.left);
+            EXPECT_EQ(r.top, c.out.top);
+            EXPECT_EQ(r.right, c.out.right);
+            EXPECT_EQ(r.bottom, c.out.bottom);
+        }
+    }
+    EXPECT_EQ(open->checkSizeConstraint(nullptr), kInvalidArgument);
+    EXPECT_EQ(open->canResize(), kResultFalse);
+    open->removed();
+}
+
+TEST_F(EditorViewTest, PlatformTypes)
+{
+    IPtr<QTZ_EditorView> view = createEditor();
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+    for (FIDString type : {kPlatformTypeHWND, kPlatformTypeNSView, "x11embedwindowid", ""})
+        EXPECT_EQ(view->isPlatformTypeSupported(type), kInvalidArgument) << type;
+    EXPECT_EQ(view->isPlatformTypeSupported(nullptr), kInvalidArgument);
+    EXPECT_EQ(view->attached(kNoWindow, kPlatformTypeHWND), kResultFalse);
+    EXPECT_EQ(view->getFrame(), nullptr);
+}
+
+TEST_F(EditorViewTest, TwoViewsFollowEachOther)
+{
+    IPtr<QTZ_EditorView> first = attachEditor();
+    IPtr<QTZ_EditorView> second = attachEditor();
+    click(*first, {84, 73}, {{84, 53}});
+    EXPECT_EQ(second->getDriveKnob()->getValue(), 0.6f);
+    click(*second, {28, 117}, {});
+    EXPECT_EQ(first->getHQButton()->getValue(), 1.f);
+    first->removed();
+    controller->setParamNormalized(kBWId, 1.0);
+    EXPECT_EQ(second->getBWButton()->getValue(), 1.f);
+    second->removed();
+}
+
+TEST_F(EditorViewTest, AViewAttachedTwiceStaysOneOpenEditor)
+{
+    IPtr<QTZ_EditorView> view = attachEditor();
+    VSTGUI::CFrame* frame = view->getFrame();
+    EXPECT_EQ(view->attached(kNoWindow, kPlatformTypeX11EmbedWindowID), kResultFalse);
+    EXPECT_EQ(view->getFrame(), frame);
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_EQ(view->removed(), kResultFalse);
+    // No longer listed: a later change reaches no view.
+    controller->setParamNormalized(kDriveId, 0.1);
+    EXPECT_EQ(view->getDriveKnob(), nullptr);
+
+    // And it opens again.
+    EXPECT_EQ(view->attached(kNoWindow, kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(view->getDriveKnob()->getValue(), 0.1f);
+    view->removed();
+}
+
+TEST_F(EditorViewTest, TheRefreshTimerRunsOnTheHostsLoopWhileAttached)
+{
+    IPtr<Hosting::RunLoop> loop = owned(new Hosting::RunLoop);
+    IPtr<Hosting::PlugFrame> plugFrame = owned(new Hosting::PlugFrame(loop));
+    const uint32 references = loop->getRefCount();
+    IPtr<QTZ_EditorView> view = attachEditor(plugFrame);
+    EXPECT_EQ(loop->getTimerCount(), 1u);
+    // Without a window there is no connection to watch.
+    EXPECT_EQ(loop->getEventHandlerCount(), 0u);
+    // The reference host drops the frame before removing the view.
+    view->setFrame(nullptr);
+    EXPECT_EQ(loop->getTimerCount(), 1u);
+    view->removed();
+    EXPECT_EQ(loop->getTimerCount(), 0u);
+    EXPECT_EQ(loop->getRefCount(), references);
+}
+
+TEST_F(EditorViewTest, MissingImagesGiveAnEmptyEditorThatStillWorks)
+{
+    VSTGUI::setResourcesFolder(std::string());
+    IPtr<QTZ_EditorView> view = attachEditor();
+    ASSERT_NE(view->getFrame(), nullptr);
+    EXPECT_EQ(view->getFrame()->getWidth(), 0);
+    EXPECT_TRUE(view->getDriveKnob()->getViewSize().isEmpty());
+    controller->setParamNormalized(kDriveId, 0.9);
+    EXPECT_EQ(view->getDriveKnob()->getValue(), 0.9f);
+    EXPECT_EQ(view->notify(nullptr, "timer fired"), VSTGUI::kMessageNotified);
+    EXPECT_EQ(view->notify(nullptr, "other"), VSTGUI::kMessageUnknown);
+    view->removed();
+}
+
+} // namespace
+} // namespace ferrovane::test

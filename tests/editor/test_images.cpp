@@ -1,0 +1,128 @@
+#include "test_images.h"
+
+#include <cairo.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+namespace ferrovane::test
+{
+
+namespace
+{
+
+void put16(std::string& out, unsigned v)
+{
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8 & 0xFF);
+}
+
+void put32(std::string& out, unsigned v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// A strip of `frames` square frames of `side` pixels, frame k in `colour(k)`
+// on its cap and transparent around it.
+void writeStrip(const std::string& path, int side, int frames, std::uint32_t (*colour)(int))
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side * frames);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < side * frames; ++y)
+    {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < side; ++x)
+            row[x] = onCap(x, y % side, side) ? 0xFF000000u | colour(y / side) : 0u;
+    }
+    cairo_surface_mark_dirty(surface);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::uint32_t switchColour(int frame)
+{
+    return frame == 0 ? kSwitchOff : kSwitchOn;
+}
+
+} // namespace
+
+std::uint32_t knobColour(int frame)
+{
+    return static_cast<std::uint32_t>(frame * 4) << 16 | 0x40 << 8 |
+           static_cast<std::uint32_t>(252 - frame * 4);
+}
+
+std::uint32_t backgroundColour(int x, int y)
+{
+    return static_cast<std::uint32_t>(x) << 16 | static_cast<std::uint32_t>(y) << 8 | 0x30;
+}
+
+bool onCap(int x, int y, int side)
+{
+    const double r = side / 2.0;
+    const double dx = x + 0.5 - r;
+    const double dy = y + 0.5 - r;
+    return dx * dx + dy * dy <= (r - 1) * (r - 1);
+}
+
+std::string encodeBmp(int width, int height, std::uint32_t (*pixel)(int x, int y))
+{
+    const int stride = (width * 3 + 3) / 4 * 4;
+    std::string out = "BM";
+    put32(out, static_cast<unsigned>(54 + stride * height));
+    put32(out, 0);
+    put32(out, 54);
+    put32(out, 40);
+    put32(out, static_cast<unsigned>(width));
+    put32(out, static_cast<unsigned>(height));
+    put16(out, 1);
+    put16(out, 24);
+    for (int i = 0; i < 6; ++i)
+        put32(out, 0);
+    for (int y = height - 1; y >= 0; --y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const std::uint32_t p = pixel(x, y);
+            out += static_cast<char>(p & 0xFF);
+            out += static_cast<char>(p >> 8 & 0xFF);
+            out += static_cast<char>(p >> 16 & 0xFF);
+        }
+        out.append(static_cast<size_t>(stride - width * 3), '\0');
+    }
+    return out;
+}
+
+TestImageFolder::TestImageFolder()
+{
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "ferrovane-editor-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary folder");
+    folder = pattern + "/";
+    writeStrip(folder + "DRIVER_KNOB.PNG", kKnobSide, kKnobFrames, &knobColour);
+    writeStrip(folder + "HQ_BUTTON.PNG", kSwitchSide, 2, &switchColour);
+    write("VST_BACKGROUND.BMP", encodeBmp(kBackgroundWidth, kBackgroundHeight, &backgroundColour));
+}
+
+TestImageFolder::~TestImageFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void TestImageFolder::write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream file(folder + name, std::ios::binary);
+    file << bytes;
+}
+
+} // namespace ferrovane::test
