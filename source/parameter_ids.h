@@ -1,4 +1,5 @@
-// The IDs of the four parameters, shared by component, controller and editor.
+// The IDs of the four parameters, shared by the block processing, the
+// component, the controller, the editor and the tests' reference model.
 // There is no parameter with ID 1.
 #pragma once
 

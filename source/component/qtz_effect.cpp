@@ -16,7 +16,7 @@ namespace Steinberg::Vst
 
 QTZ_Effect::QTZ_Effect()
 {
-    setControllerClass(QTZ_ControllerUID);
+    setControllerClass(ferrovane::QTZ_ControllerUID);
     oversampleBuffer.resize(processSetup.maxSamplesPerBlock);
 }
 

@@ -1,5 +1,5 @@
-// The texts of the HQ and BW switches (HQParameter, BWParameter): "on" from 0.5 up, "off" below, and
-// back from exactly those two texts.
+// The texts of the HQ and BW switches, used by HQParameter and BWParameter:
+// "on" from 0.5 up, "off" below, and back from exactly those two texts.
 #pragma once
 
 #include "pluginterfaces/vst/vsttypes.h"

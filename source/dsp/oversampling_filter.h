@@ -29,6 +29,9 @@ private:
     void process(double* samples, std::int32_t count, double finalGain);
     void clearStateIfNotFinite();
 
+    // The scratch word of the filter's data model: the input of the section
+    // being computed. The paired recursion keeps those inputs in registers, so
+    // this is only written, at the end of each call, and never read.
     double sectionInput;
     double feedback1[kSectionCount];
     double feedback2[kSectionCount];

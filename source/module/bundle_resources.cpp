@@ -6,7 +6,7 @@
 #include <climits>
 #include <new>
 
-namespace Steinberg::Vst::BundleResources
+namespace ferrovane::bundle_resources
 {
 
 namespace
@@ -81,4 +81,4 @@ std::string resourcesFolderFor(const std::string& libraryPath)
     return contents + "/Resources/";
 }
 
-} // namespace Steinberg::Vst::BundleResources
+} // namespace ferrovane::bundle_resources

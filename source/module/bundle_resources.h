@@ -1,10 +1,11 @@
 // Where the module's resources are: the bundle's Contents/Resources/ folder,
 // found from the loaded library's own path when the host calls ModuleEntry.
+// Used by the module entry, which hands the folder to the editor's toolkit.
 #pragma once
 
 #include <string>
 
-namespace Steinberg::Vst::BundleResources
+namespace ferrovane::bundle_resources
 {
 
 // Keeps the module handle that the host passed to ModuleEntry and finds the
@@ -23,4 +24,4 @@ const std::string& getResourcesFolder();
 // (.../Contents/<arch>/NAME.so), or empty if the path is not laid out so.
 std::string resourcesFolderFor(const std::string& libraryPath);
 
-} // namespace Steinberg::Vst::BundleResources
+} // namespace ferrovane::bundle_resources

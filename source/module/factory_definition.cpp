@@ -43,7 +43,8 @@ FUnknown* createController(void*)
 IPluginFactory* createFactory()
 {
     if (!entries)
-        entries = Entries{makeFactoryInfo(), makeComponentClassInfo(), makeControllerClassInfo()};
+        entries = Entries{ferrovane::makeFactoryInfo(), ferrovane::makeComponentClassInfo(),
+                          ferrovane::makeControllerClassInfo()};
     // Held so that a failed registration releases it again.
     IPtr<CPluginFactory> factory = owned(new CPluginFactory(entries->factoryInfo));
     if (!factory->registerClass(&entries->componentClass, QTZ_Effect::createInstance) ||

@@ -5,8 +5,11 @@
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
-namespace Steinberg::Vst
+namespace ferrovane
 {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
 
 PFactoryInfo makeFactoryInfo()
 {
@@ -25,4 +28,4 @@ PClassInfo2 makeControllerClassInfo()
                        "FerrovaneController", 0, "", "", kModuleVersion, kVstVersionString);
 }
 
-} // namespace Steinberg::Vst
+} // namespace ferrovane

@@ -6,15 +6,15 @@
 #include "module/module_identity.h"
 #include "pluginterfaces/base/ipluginbase.h"
 
-namespace Steinberg::Vst
+namespace ferrovane
 {
 
 // The bundle's name without ".vst3", and the module's version.
-inline constexpr const char8* kModuleName = FERROVANE_MODULE_NAME;
-inline constexpr const char8* kModuleVersion = FERROVANE_MODULE_VERSION;
+inline constexpr const char* kModuleName = FERROVANE_MODULE_NAME;
+inline constexpr const char* kModuleVersion = FERROVANE_MODULE_VERSION;
 
-PFactoryInfo makeFactoryInfo();
-PClassInfo2 makeComponentClassInfo();
-PClassInfo2 makeControllerClassInfo();
+Steinberg::PFactoryInfo makeFactoryInfo();
+Steinberg::PClassInfo2 makeComponentClassInfo();
+Steinberg::PClassInfo2 makeControllerClassInfo();
 
-} // namespace Steinberg::Vst
+} // namespace ferrovane

@@ -13,8 +13,8 @@ extern "C"
     // images measure 0 x 0.
     SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle)
     {
-        Steinberg::Vst::BundleResources::recordModule(sharedLibraryHandle);
-        VSTGUI::setResourcesFolder(Steinberg::Vst::BundleResources::getResourcesFolder());
+        ferrovane::bundle_resources::recordModule(sharedLibraryHandle);
+        VSTGUI::setResourcesFolder(ferrovane::bundle_resources::getResourcesFolder());
         return true;
     }
 

@@ -87,7 +87,7 @@ void writeClass(std::ostream& out, const PClassInfo2& info, std::string_view fac
 
 std::string moduleInfo()
 {
-    using namespace Steinberg::Vst;
+    using namespace ferrovane;
     const PFactoryInfo factory = makeFactoryInfo();
     const std::vector<PClassInfo2> classes = {makeComponentClassInfo(), makeControllerClassInfo()};
     std::ostringstream out;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace Steinberg::Vst::BundleResources;
+using namespace ferrovane::bundle_resources;
 
 namespace
 {

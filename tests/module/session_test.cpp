@@ -35,8 +35,8 @@ namespace
 
 constexpr int32 kMaxBlock = 256;
 
-const FUID& kComponentId = QTZ_EffectUID;
-const FUID& kControllerId = QTZ_ControllerUID;
+const FUID& kComponentId = ferrovane::QTZ_EffectUID;
+const FUID& kControllerId = ferrovane::QTZ_ControllerUID;
 
 struct Block
 {
