@@ -1,242 +1,238 @@
-// Nanoseconds per host-rate sample of one channel, for the base-rate curve
-// route and the HQ chain (whole and stage by stage), in the production form
-// and in the plain reference form. Blocks of 512 host samples.
+// Time per host-rate sample frame of each route, mono and stereo: the plain
+// reference form, the production kernel on each instruction set, and the
+// component through IAudioProcessor::process on each instruction set, all in
+// blocks of 512 samples of noise. After the runs a table gives each figure's
+// ratio to the reference measured in the same run.
 
+#include "component/qtz_effect.h"
 #include "dsp/channel_routes.h"
 #include "dsp/drive_gain.h"
-#include "dsp/oversampling.h"
-#include "dsp/oversampling_filter.h"
-#include "dsp/soft_clip.h"
+#include "dsp/instruction_set.h"
+#include "parameter_ids.h"
 
+#include "base/smartpointer.h"
+#include "hosting/hostapplication.h"
+#include "hosting/parameterchanges.h"
+#include "hosting/processbuffers.h"
 #include "reference/reference_block.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace
 {
 
-constexpr int kBlock = 512;
-constexpr int kFast = kBlock * ferrovane::kOversamplingFactor;
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using ferrovane::InstructionSet;
 
-std::vector<float> testSignal()
+constexpr int kBlock = 512;
+const double kGain = ferrovane::driveGainFromDrive(0.8);
+
+struct Route
 {
-    std::vector<float> signal(kBlock);
-    for (int i = 0; i < kBlock; ++i)
-        signal[i] = static_cast<float>(0.9 * std::sin(0.05 * i) + 0.3 * std::sin(0.37 * i));
+    const char* name;
+    bool hq;
+    bool bw;
+};
+constexpr Route kRoutes[] = {
+    {"Base", false, false}, {"BaseBW", false, true}, {"HQ", true, false}, {"HQBW", true, true}};
+
+const char* layoutName(int channels)
+{
+    return channels == 1 ? "mono" : "stereo";
+}
+
+std::vector<std::vector<float>> noise(int channels)
+{
+    std::mt19937 random(1);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    std::vector<std::vector<float>> signal(static_cast<std::size_t>(channels),
+                                           std::vector<float>(kBlock));
+    for (auto& channel : signal)
+        for (float& s : channel)
+            s = sample(random);
     return signal;
 }
 
-void perHostSample(benchmark::State& state)
+void perFrame(benchmark::State& state)
 {
-    state.counters["per_sample"] = benchmark::Counter(
+    state.counters["per_frame"] = benchmark::Counter(
         kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-const double kGain = ferrovane::driveGainFromDrive(0.8);
-
-// ---- whole routes
-
-void BaseRouteProduction(benchmark::State& state)
+void reference(benchmark::State& state, Route route, int channels)
 {
-    std::vector<float> input = testSignal(), output(kBlock);
+    const auto input = noise(channels);
+    auto output = input;
+    std::vector<ferrovane::reference::ChannelFilters> filters(static_cast<std::size_t>(channels));
     for (auto _ : state)
     {
-        ferrovane::processBaseRoute(input.data(), output.data(), kBlock, kGain);
+        for (std::size_t c = 0; c < input.size(); ++c)
+            ferrovane::reference::processChannel(route.hq, route.bw, input[c].data(),
+                                                 output[c].data(), kBlock, kGain, filters[c]);
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
     }
-    perHostSample(state);
+    perFrame(state);
 }
 
-void BaseRouteReference(benchmark::State& state)
+bool chooseSet(benchmark::State& state, InstructionSet set)
 {
-    std::vector<float> input = testSignal(), output(kBlock);
+    if (ferrovane::useInstructionSet(set))
+        return true;
+    state.SkipWithError("not available on this processor");
+    return false;
+}
+
+void kernel(benchmark::State& state, Route route, int channels, InstructionSet set)
+{
+    if (!chooseSet(state, set))
+        return;
+    const auto input = noise(channels);
+    auto output = input;
+    std::vector<ferrovane::ChannelFilters> filters(static_cast<std::size_t>(channels));
+    std::vector<ferrovane::RouteChannel> routed;
+    for (std::size_t c = 0; c < input.size(); ++c)
+        routed.push_back({input[c].data(), output[c].data(), &filters[c]});
     for (auto _ : state)
     {
-        for (int k = 0; k < kBlock; k++)
-            output[k] = (float)ferrovane::reference::softClip((double)input[k] * kGain);
+        ferrovane::processRoute(route.hq, route.bw, routed, kBlock, kGain);
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
     }
-    perHostSample(state);
+    perFrame(state);
 }
 
-void HqChainProduction(benchmark::State& state)
+// The component as a host runs it: set up, activated, one process call a block.
+void component(benchmark::State& state, Route route, int channels, InstructionSet set)
 {
-    std::vector<float> input = testSignal(), output(kBlock);
-    std::vector<double> work(kFast);
-    ferrovane::OversamplingFilter up, down;
-    for (auto _ : state)
+    if (!chooseSet(state, set))
+        return;
+    IPtr<Hosting::HostApplication> host = owned(new Hosting::HostApplication);
+    FUnknown* object = QTZ_Effect::createInstance(nullptr);
     {
-        ferrovane::processHqRoute(input.data(), output.data(), kBlock, kGain, up, down, work);
-        benchmark::DoNotOptimize(output.data());
-        benchmark::ClobberMemory();
-    }
-    perHostSample(state);
-}
+        FUnknownPtr<IComponent> effect(object);
+        FUnknownPtr<IAudioProcessor> processor(object);
+        effect->initialize(host->unknownCast());
+        SpeakerArrangement arrangement = channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
+        processor->setBusArrangements(&arrangement, 1, &arrangement, 1);
+        ProcessSetup setup{kRealtime, kSample32, kBlock, 48000.0};
+        processor->setupProcessing(setup);
+        effect->setActive(true);
+        processor->setProcessing(true);
 
-void HqChainReference(benchmark::State& state)
-{
-    namespace ref = ferrovane::reference;
-    std::vector<float> input = testSignal(), output(kBlock);
-    std::vector<double> work(kFast);
-    ref::ChannelFilters filters;
-    for (auto _ : state)
-    {
-        ref::zeroStuff(input.data(), work.data(), kBlock);
-        filters.up.processUp(work.data(), kFast);
-        for (int i = 0; i < kFast; i++)
+        Hosting::ProcessBuffers buffers(channels, kBlock, Hosting::BufferLayout::kSeparate);
+        const auto input = noise(channels);
+        for (int c = 0; c < channels; ++c)
+            std::copy(input[c].begin(), input[c].end(), buffers.input(c));
+        Hosting::ParameterChanges changes;
+        changes.addChange(kDriveId, 0, 0.8);
+        changes.addChange(kHQId, 0, route.hq ? 1.0 : 0.0);
+        changes.addChange(kBWId, 0, route.bw ? 1.0 : 0.0);
+        ProcessData& data = buffers.data();
+        data.inputParameterChanges = &changes;
+        processor->process(data);
+        data.inputParameterChanges = nullptr;
+
+        for (auto _ : state)
         {
-            work[i] = kGain * work[i];
-            work[i] = ref::softClip(work[i]);
+            processor->process(data);
+            benchmark::DoNotOptimize(buffers.output(0));
+            benchmark::ClobberMemory();
         }
-        filters.down.processDown(work.data(), kFast);
-        ref::decimate(output.data(), work.data(), kBlock);
-        benchmark::DoNotOptimize(output.data());
-        benchmark::ClobberMemory();
+        processor->setProcessing(false);
+        effect->setActive(false);
+        effect->terminate();
     }
-    perHostSample(state);
+    object->release();
+    perFrame(state);
 }
 
-// ---- stages of the HQ chain
-
-void ZeroStuffProduction(benchmark::State& state)
+// Prints the usual lines, then each route's figures against its reference.
+class RatioReporter : public benchmark::ConsoleReporter
 {
-    std::vector<float> input = testSignal();
-    std::vector<double> work(kFast);
-    for (auto _ : state)
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
     {
-        ferrovane::zeroStuff(input.data(), work.data(), kBlock);
-        benchmark::DoNotOptimize(work.data());
-        benchmark::ClobberMemory();
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                nanosecondsPerFrame[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() * 1e9 /
+                    benchmark::GetTimeUnitMultiplier(run.time_unit) / kBlock;
     }
-    perHostSample(state);
-}
 
-void ZeroStuffReference(benchmark::State& state)
-{
-    std::vector<float> input = testSignal();
-    std::vector<double> work(kFast);
-    for (auto _ : state)
+    void Finalize() override
     {
-        ferrovane::reference::zeroStuff(input.data(), work.data(), kBlock);
-        benchmark::DoNotOptimize(work.data());
-        benchmark::ClobberMemory();
+        ConsoleReporter::Finalize();
+        std::printf(
+            "\nns per frame (all channels of one sample), and the ratio to the reference\n");
+        std::printf("%-7s %-7s %-8s %12s %12s %7s %12s %7s\n", "route", "layout", "set",
+                    "reference", "kernel", "ratio", "component", "ratio");
+        for (const Route& route : kRoutes)
+            for (int channels : {1, 2})
+            {
+                const std::string suffix =
+                    std::string("/") + route.name + "/" + layoutName(channels);
+                const double ref = find("reference" + suffix);
+                for (InstructionSet set : ferrovane::kInstructionSets)
+                {
+                    const std::string name = ferrovane::instructionSetName(set);
+                    const double k = find("kernel/" + name + suffix);
+                    const double p = find("component/" + name + suffix);
+                    if (k <= 0.0 && p <= 0.0)
+                        continue;
+                    std::printf("%-7s %-7s %-8s %12.1f %12.1f %7.3f %12.1f %7.3f\n", route.name,
+                                layoutName(channels), name.c_str(), ref, k, k / ref, p, p / ref);
+                }
+            }
     }
-    perHostSample(state);
-}
 
-template <typename Filter>
-void runFilterStage(benchmark::State& state, bool upStage)
-{
-    std::vector<float> input = testSignal();
-    std::vector<double> work(kFast);
-    Filter filter;
-    for (auto _ : state)
+private:
+    double find(const std::string& name) const
     {
-        state.PauseTiming();
-        ferrovane::zeroStuff(input.data(), work.data(), kBlock);
-        state.ResumeTiming();
-        if (upStage)
-            filter.processUp(work.data(), kFast);
-        else
-            filter.processDown(work.data(), kFast);
-        benchmark::DoNotOptimize(work.data());
-        benchmark::ClobberMemory();
+        const auto found = nanosecondsPerFrame.find(name);
+        return found == nanosecondsPerFrame.end() ? 0.0 : found->second;
     }
-    perHostSample(state);
-}
 
-void UpFilterProduction(benchmark::State& state)
-{
-    runFilterStage<ferrovane::OversamplingFilter>(state, true);
-}
-void UpFilterReference(benchmark::State& state)
-{
-    runFilterStage<ferrovane::reference::Filter>(state, true);
-}
-void DownFilterProduction(benchmark::State& state)
-{
-    runFilterStage<ferrovane::OversamplingFilter>(state, false);
-}
-void DownFilterReference(benchmark::State& state)
-{
-    runFilterStage<ferrovane::reference::Filter>(state, false);
-}
+    std::map<std::string, double> nanosecondsPerFrame;
+};
 
-void GainAndCurveAt8xProduction(benchmark::State& state)
+void registerAll()
 {
-    std::vector<double> work(kFast, 0.5);
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kFast; ++i)
-            work[i] = ferrovane::softClip(kGain * work[i]);
-        benchmark::DoNotOptimize(work.data());
-        benchmark::ClobberMemory();
-    }
-    perHostSample(state);
-}
-
-void GainAndCurveAt8xReference(benchmark::State& state)
-{
-    std::vector<double> work(kFast, 0.5);
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kFast; i++)
+    for (const Route& route : kRoutes)
+        for (int channels : {1, 2})
         {
-            work[i] = kGain * work[i];
-            work[i] = ferrovane::reference::softClip(work[i]);
+            const std::string suffix = std::string("/") + route.name + "/" + layoutName(channels);
+            benchmark::RegisterBenchmark(("reference" + suffix).c_str(), reference, route, channels)
+                ->Unit(benchmark::kMicrosecond);
+            for (InstructionSet set : ferrovane::kInstructionSets)
+            {
+                const std::string name = ferrovane::instructionSetName(set);
+                benchmark::RegisterBenchmark(("kernel/" + name + suffix).c_str(), kernel, route,
+                                             channels, set)
+                    ->Unit(benchmark::kMicrosecond);
+                benchmark::RegisterBenchmark(("component/" + name + suffix).c_str(), component,
+                                             route, channels, set)
+                    ->Unit(benchmark::kMicrosecond);
+            }
         }
-        benchmark::DoNotOptimize(work.data());
-        benchmark::ClobberMemory();
-    }
-    perHostSample(state);
-}
-
-void DecimateProduction(benchmark::State& state)
-{
-    std::vector<double> work(kFast, 0.25);
-    std::vector<float> output(kBlock);
-    for (auto _ : state)
-    {
-        ferrovane::decimate(output.data(), work.data(), kBlock);
-        benchmark::DoNotOptimize(output.data());
-        benchmark::ClobberMemory();
-    }
-    perHostSample(state);
-}
-
-void DecimateReference(benchmark::State& state)
-{
-    std::vector<double> work(kFast, 0.25);
-    std::vector<float> output(kBlock);
-    for (auto _ : state)
-    {
-        ferrovane::reference::decimate(output.data(), work.data(), kBlock);
-        benchmark::DoNotOptimize(output.data());
-        benchmark::ClobberMemory();
-    }
-    perHostSample(state);
 }
 
 } // namespace
 
-BENCHMARK(BaseRouteReference);
-BENCHMARK(BaseRouteProduction);
-BENCHMARK(HqChainReference);
-BENCHMARK(HqChainProduction);
-BENCHMARK(ZeroStuffReference);
-BENCHMARK(ZeroStuffProduction);
-BENCHMARK(UpFilterReference);
-BENCHMARK(UpFilterProduction);
-BENCHMARK(GainAndCurveAt8xReference);
-BENCHMARK(GainAndCurveAt8xProduction);
-BENCHMARK(DownFilterReference);
-BENCHMARK(DownFilterProduction);
-BENCHMARK(DecimateReference);
-BENCHMARK(DecimateProduction);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -17,7 +17,6 @@ namespace Steinberg::Vst
 QTZ_Effect::QTZ_Effect()
 {
     setControllerClass(ferrovane::QTZ_ControllerUID);
-    oversampleBuffer.resize(processSetup.maxSamplesPerBlock);
 }
 
 FUnknown* QTZ_Effect::createInstance(void*)
@@ -25,11 +24,6 @@ FUnknown* QTZ_Effect::createInstance(void*)
     auto* effect = new (std::nothrow) QTZ_Effect;
     if (effect == nullptr)
         return nullptr;
-    if (effect->oversampleBuffer.getBlockLength() == 0)
-    {
-        effect->release();
-        return nullptr;
-    }
     return static_cast<IAudioProcessor*>(effect);
 }
 
@@ -132,7 +126,7 @@ tresult PLUGIN_API QTZ_Effect::setBusArrangements(SpeakerArrangement* inputs, in
 
 tresult PLUGIN_API QTZ_Effect::setupProcessing(ProcessSetup& setup)
 {
-    if (!oversampleBuffer.resize(setup.maxSamplesPerBlock))
+    if (setup.maxSamplesPerBlock <= 0)
         return kResultFalse;
     return AudioEffect::setupProcessing(setup);
 }
@@ -176,6 +170,8 @@ tresult PLUGIN_API QTZ_Effect::process(ProcessData& data)
     const bool hqOn = hq.load();
     const bool bwOn = bw.load();
     const double gain = driveGain.load();
+    ferrovane::RouteChannel routed[kFilterChannels];
+    std::size_t routedCount = 0;
     for (int32 c = 0; c < outChannels; ++c)
     {
         float* output = out.channelBuffers32[c];
@@ -190,12 +186,9 @@ tresult PLUGIN_API QTZ_Effect::process(ProcessData& data)
                 std::memmove(output, input, static_cast<std::size_t>(n) * sizeof(float));
         }
         else
-        {
-            ChannelFilters& filters = channelFilters[c];
-            ferrovane::processChannelRoute(hqOn, bwOn, input, output, n, gain, filters.upFilter,
-                                           filters.downFilter, oversampleBuffer.samples());
-        }
+            routed[routedCount++] = {input, output, &channelFilters[c]};
     }
+    ferrovane::processRoute(hqOn, bwOn, std::span(routed, routedCount), n, gain);
     return kResultOk;
 }
 

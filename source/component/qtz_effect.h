@@ -1,11 +1,10 @@
 // QTZ_Effect: the plug-in's processing component. It keeps the Drive value
-// and its gain, the three switches, the HQ work buffer and one pair of
-// oversampling filters per channel, and hands each block to the kernel.
+// and its gain, the three switches and one pair of oversampling filters per
+// channel, and hands each block to the kernel.
 #pragma once
 
 #include "dsp/drive_gain.h"
-#include "dsp/oversample_buffer.h"
-#include "dsp/oversampling_filter.h"
+#include "dsp/channel_routes.h"
 #include "dsp/read_parameter_changes.h"
 #include "parameter_table.h"
 #include "vst/audioeffect.h"
@@ -24,7 +23,7 @@ public:
     QTZ_Effect();
 
     // The factory's create function: a new component with one reference, or
-    // null when it or its work buffer cannot be allocated.
+    // null when it cannot be allocated.
     static FUnknown* createInstance(void* context);
 
     // Writes "[QTZ_Effect] received: " and the text, unchanged, as one line to
@@ -43,9 +42,8 @@ public:
     // refused with kResultFalse and leaves stereo buses.
     tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
                                           SpeakerArrangement* outputs, int32 numOuts) override;
-    // Sizes the work buffer for the new block length, then lets the base judge
-    // the sample size. A length of 0 or less, or one too large to allocate, is
-    // refused with kResultFalse and changes nothing.
+    // A block length of 0 or less is refused with kResultFalse and changes
+    // nothing; the base judges the sample size.
     tresult PLUGIN_API setupProcessing(ProcessSetup& setup) override;
     // Applies the block's parameter changes, then takes one of the routes:
     // no buses, silence, bypass, or the kernel route that HQ and BW choose.
@@ -58,23 +56,16 @@ private:
     // event input stays. False when a bus could not be allocated.
     bool rebuildAudioBuses(bool mono);
 
-    struct ChannelFilters
-    {
-        ferrovane::OversamplingFilter upFilter;
-        ferrovane::OversamplingFilter downFilter;
-    };
-
     // Written by process from parameter changes and by setState, which may
     // come from another thread while blocks are processed. They start at the
     // parameters' defaults, as a block's changes to those values would set them.
     std::atomic<double> drive{ferrovane::kDriveParameter.defaultNormalized};
     std::atomic<double> driveGain{
         ferrovane::driveGainFromDrive(ferrovane::kDriveParameter.defaultNormalized)};
-    ferrovane::OversampleBuffer oversampleBuffer;
     std::atomic<bool> bypass{ferrovane::switchIsOn(ferrovane::kBypassParameter.defaultNormalized)};
     std::atomic<bool> hq{ferrovane::switchIsOn(ferrovane::kHQParameter.defaultNormalized)};
     std::atomic<bool> bw{ferrovane::switchIsOn(ferrovane::kBWParameter.defaultNormalized)};
-    ChannelFilters channelFilters[kFilterChannels];
+    ferrovane::ChannelFilters channelFilters[kFilterChannels];
 
     static_assert(std::atomic<double>::is_always_lock_free &&
                   std::atomic<bool>::is_always_lock_free);

@@ -1,13 +1,9 @@
 #include "dsp/channel_routes.h"
 
 #include "dsp/hard_clip.h"
-#include "dsp/oversampling.h"
-#include "dsp/oversampling_filter.h"
 #include "dsp/soft_clip.h"
-
-#include <algorithm>
-#include <cstddef>
-#include <limits>
+#include "dsp/wavefront_block.h"
+#include "dsp/wavefront_kernels.h"
 
 namespace ferrovane
 {
@@ -23,44 +19,45 @@ void shapeAtBaseRate(const float* input, float* output, int n, double driveGain)
         output[k] = static_cast<float>(softClip(static_cast<double>(input[k]) * driveGain));
 }
 
-// Samples per piece that the work buffer holds, also kept small enough for
-// the filters' 32-bit count.
-int pieceLength(std::span<double> oversampleBuffer)
+// One or two channels through one wavefront.
+void runTogether(std::span<const RouteChannel> channels, int n, double driveGain, bool clamp)
 {
-    constexpr std::size_t kMaxPiece = std::numeric_limits<int>::max() / kOversamplingFactor;
-    return static_cast<int>(std::min(oversampleBuffer.size() / kOversamplingFactor, kMaxPiece));
+    WavefrontBlock block;
+    block.channels = static_cast<int>(channels.size());
+    block.clamp = clamp;
+    block.n = n;
+    block.driveGain = driveGain;
+    OversamplingFilter* up[WavefrontBlock::kMaxChannels];
+    OversamplingFilter* down[WavefrontBlock::kMaxChannels];
+    for (int c = 0; c < block.channels; ++c)
+    {
+        block.input[c] = channels[c].input;
+        block.output[c] = channels[c].output;
+        up[c] = &channels[c].filters->up;
+        down[c] = &channels[c].filters->down;
+    }
+    OversamplingFilter::toLanes(block, up, down);
+    runWavefront(block);
+    OversamplingFilter::fromLanes(block, up, down);
 }
 
-template <bool kClamp>
-void processOversampled(const float* input, float* output, int n, double driveGain,
-                        OversamplingFilter& up, OversamplingFilter& down,
-                        std::span<double> oversampleBuffer)
+void processOversampled(std::span<const RouteChannel> channels, int n, double driveGain, bool clamp)
 {
     if (n <= 0)
         return;
-    const int piece = pieceLength(oversampleBuffer);
-    if (piece == 0)
+    for (std::size_t first = 0; first < channels.size(); first += 2)
     {
-        std::fill(output, output + n, 0.0f);
-        return;
-    }
-
-    double* work = oversampleBuffer.data();
-    for (int start = 0; start < n; start += piece)
-    {
-        const int length = std::min(piece, n - start);
-        const int fast = length * kOversamplingFactor;
-
-        zeroStuff(input + start, work, length);
-        up.processUp(work, fast);
-        for (int i = 0; i < fast; ++i)
-            work[i] = softClip(driveGain * work[i]);
-        if constexpr (kClamp)
-            hardClip(work, fast);
-        down.processDown(work, fast);
-        decimate(output + start, work, length);
-        if constexpr (kClamp)
-            hardClip(output + start, length);
+        const std::span<const RouteChannel> rest = channels.subspan(first);
+        // A channel that writes where the other one reads must finish before
+        // the other one starts, as when channels are processed one by one.
+        if (rest.size() >= 2 && rest[0].output != rest[1].input && rest[1].output != rest[0].input)
+            runTogether(rest.first(2), n, driveGain, clamp);
+        else
+        {
+            runTogether(rest.first(1), n, driveGain, clamp);
+            if (rest.size() >= 2)
+                runTogether(rest.subspan(1, 1), n, driveGain, clamp);
+        }
     }
 }
 
@@ -77,32 +74,30 @@ void processBaseBwRoute(const float* input, float* output, int n, double driveGa
     hardClip(output, n);
 }
 
-void processHqRoute(const float* input, float* output, int n, double driveGain,
-                    OversamplingFilter& up, OversamplingFilter& down,
-                    std::span<double> oversampleBuffer)
+void processHqRoute(std::span<const RouteChannel> channels, int n, double driveGain)
 {
-    processOversampled<false>(input, output, n, driveGain, up, down, oversampleBuffer);
+    processOversampled(channels, n, driveGain, false);
 }
 
-void processHqBwRoute(const float* input, float* output, int n, double driveGain,
-                      OversamplingFilter& up, OversamplingFilter& down,
-                      std::span<double> oversampleBuffer)
+void processHqBwRoute(std::span<const RouteChannel> channels, int n, double driveGain)
 {
-    processOversampled<true>(input, output, n, driveGain, up, down, oversampleBuffer);
+    processOversampled(channels, n, driveGain, true);
 }
 
-void processChannelRoute(bool hq, bool bw, const float* input, float* output, int n,
-                         double driveGain, OversamplingFilter& up, OversamplingFilter& down,
-                         std::span<double> oversampleBuffer)
+void processRoute(bool hq, bool bw, std::span<const RouteChannel> channels, int n, double driveGain)
 {
-    if (hq && bw)
-        processHqBwRoute(input, output, n, driveGain, up, down, oversampleBuffer);
-    else if (hq)
-        processHqRoute(input, output, n, driveGain, up, down, oversampleBuffer);
-    else if (bw)
-        processBaseBwRoute(input, output, n, driveGain);
-    else
-        processBaseRoute(input, output, n, driveGain);
+    if (hq)
+    {
+        processOversampled(channels, n, driveGain, bw);
+        return;
+    }
+    for (const RouteChannel& channel : channels)
+    {
+        if (bw)
+            processBaseBwRoute(channel.input, channel.output, n, driveGain);
+        else
+            processBaseRoute(channel.input, channel.output, n, driveGain);
+    }
 }
 
 } // namespace ferrovane

@@ -1,24 +1,38 @@
 #pragma once
 
+#include "dsp/oversampling_filter.h"
+
 #include <span>
 
 namespace ferrovane
 {
 
-class OversamplingFilter;
+// The up and down filter of one channel of the HQ routes.
+struct ChannelFilters
+{
+    OversamplingFilter up;
+    OversamplingFilter down;
+};
 
-// The four processing routes for one channel of one block, named after the
-// HQ and BW switches. Each takes n samples from input and writes n samples to
-// output; input and output may be the same buffer. Nothing allocates.
+// One channel of one block: input and output are the same buffer or do not
+// overlap; filters are the channel's own (the HQ routes only).
+struct RouteChannel
+{
+    const float* input;
+    float* output;
+    ChannelFilters* filters;
+};
+
+// The four processing routes, named after the HQ and BW switches. Each takes
+// n samples of every channel from its input and writes n samples to its
+// output. Nothing allocates; an n of 0 or less does nothing.
 //
 // The HQ routes run gain and curve at the eightfold rate between the channel's
-// up and down filter, using oversampleBuffer as work space. A block longer
-// than oversampleBuffer.size() / 8 samples is processed in consecutive pieces
-// of that length; the filters carry their state across pieces, so the output
-// is the same as for one piece. A buffer with room for fewer than 8 doubles
-// cannot hold a single sample: the output is then silence and the filters are
-// not run. The BW routes clamp the result to [-1, 1]; the HQ one clamps the
-// eightfold signal before the down filter and again after decimation.
+// up and down filter; two channels at a time go through one wavefront in the
+// widest vectors the processor offers, the same bits as one channel and one
+// sample at a time. The BW routes clamp the result to [-1, 1]; the HQ one
+// clamps the eightfold signal before the down filter and again after
+// decimation.
 
 // HQ off, BW off.
 void processBaseRoute(const float* input, float* output, int n, double driveGain);
@@ -27,18 +41,13 @@ void processBaseRoute(const float* input, float* output, int n, double driveGain
 void processBaseBwRoute(const float* input, float* output, int n, double driveGain);
 
 // HQ on, BW off.
-void processHqRoute(const float* input, float* output, int n, double driveGain,
-                    OversamplingFilter& up, OversamplingFilter& down,
-                    std::span<double> oversampleBuffer);
+void processHqRoute(std::span<const RouteChannel> channels, int n, double driveGain);
 
 // HQ on, BW on.
-void processHqBwRoute(const float* input, float* output, int n, double driveGain,
-                      OversamplingFilter& up, OversamplingFilter& down,
-                      std::span<double> oversampleBuffer);
+void processHqBwRoute(std::span<const RouteChannel> channels, int n, double driveGain);
 
 // The route that the two switches choose.
-void processChannelRoute(bool hq, bool bw, const float* input, float* output, int n,
-                         double driveGain, OversamplingFilter& up, OversamplingFilter& down,
-                         std::span<double> oversampleBuffer);
+void processRoute(bool hq, bool bw, std::span<const RouteChannel> channels, int n,
+                  double driveGain);
 
 } // namespace ferrovane

@@ -3,31 +3,15 @@
 namespace ferrovane
 {
 
-namespace
-{
-
-template <typename Sample>
-void clampToUnit(Sample* samples, int count)
+void hardClip(float* samples, int count)
 {
     for (int i = 0; i < count; ++i)
     {
-        if (samples[i] > Sample(1))
-            samples[i] = Sample(1);
-        else if (samples[i] < Sample(-1))
-            samples[i] = Sample(-1);
+        if (samples[i] > 1.0f)
+            samples[i] = 1.0f;
+        else if (samples[i] < -1.0f)
+            samples[i] = -1.0f;
     }
-}
-
-} // namespace
-
-void hardClip(double* samples, int count)
-{
-    clampToUnit(samples, count);
-}
-
-void hardClip(float* samples, int count)
-{
-    clampToUnit(samples, count);
 }
 
 } // namespace ferrovane

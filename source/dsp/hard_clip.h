@@ -3,10 +3,8 @@
 namespace ferrovane
 {
 
-// Clamp every sample above 1 to 1 and every sample below -1 to -1, in the
-// array's own precision. Samples of exactly +-1 and NaN stay as they are.
-// A count of 0 or less does nothing.
-void hardClip(double* samples, int count);
+// Clamp every sample above 1 to 1 and every sample below -1 to -1. Samples of
+// exactly +-1 and NaN stay as they are. A count of 0 or less does nothing.
 void hardClip(float* samples, int count);
 
 } // namespace ferrovane

@@ -1,7 +1,10 @@
 #include "dsp/oversampling_filter.h"
 
+#include "dsp/wavefront_block.h"
+
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace ferrovane
 {
@@ -43,41 +46,6 @@ constexpr double kFeedback2[kSections] = {
     fromBits(0xBFEF935DF347AA25), // -0.98673913493741294
 };
 
-// Added to and then subtracted from every section's output sum. Sums below
-// about 9.6e-35 come out as exactly 0, so the recursions never go subnormal.
-// Both operations must stay at run time: without -ffast-math the compiler may
-// not cancel them, and a test checks that the build keeps them.
-constexpr double kGuardOffset = fromBits(0x3C32725DD1D243AC); // 1e-18
-
-constexpr double kUpGain = fromBits(0x3C1E8707BF05085B);   // 4.137242570450458e-19
-constexpr double kDownGain = fromBits(0x3BEE8707BF05085B); // 5.171553213063072e-20, kUpGain / 8
-
-// Two doubles processed side by side; the compiler maps this onto one SSE2
-// register (or onto scalar code on targets without it). Lane arithmetic is
-// ordinary IEEE double arithmetic, so results are the same bits as scalar code.
-using Pair = double __attribute__((vector_size(16)));
-using PairSelect = long long __attribute__((vector_size(16)));
-
-constexpr int kPairs = kSections / 2;
-constexpr int kFill = kSections - 1; // steps before the last section sees the first sample
-
-struct Section
-{
-    double feedback1;
-    double feedback2;
-    double& state1;
-    double& state2;
-
-    // One sample through one section; the operation order is fixed.
-    double run(double in) const
-    {
-        const double y = ((in + state1) + kGuardOffset) - kGuardOffset;
-        state1 = (y * feedback1 + in * 2.0) + state2;
-        state2 = y * feedback2 + in;
-        return y;
-    }
-};
-
 } // namespace
 
 OversamplingFilter::OversamplingFilter()
@@ -102,86 +70,64 @@ void OversamplingFilter::processDown(double* samples, std::int32_t count)
     process(samples, count, kDownGain);
 }
 
-// The cascade is run as a wavefront: at step t, section k filters sample
-// t - k, taking as input what section k - 1 produced at step t - 1. The ten
-// sections of one step are independent of each other, so they run in pairs
-// in vector registers instead of waiting on each other, while every section
-// still sees its samples in order and computes them with the same operations
-// as one sample at a time through all sections. The steps while the wavefront
-// fills and drains (and all steps of very short calls) run one section at a
-// time.
+// Each sample through the ten sections in turn, then the final gain.
 void OversamplingFilter::process(double* samples, std::int32_t count, double finalGain)
 {
-    if (count <= 0)
-        return;
-
-    // pipe[k]: what section k produced at the previous step.
-    double pipe[kSections] = {};
-
-    auto scalarStep = [&](std::int64_t t)
+    for (std::int32_t i = 0; i < count; ++i)
     {
-        const int first = t - count + 1 > 0 ? static_cast<int>(t - count + 1) : 0;
-        const int last = t < kFill ? static_cast<int>(t) : kFill;
-        for (int k = last; k >= first; --k)
+        double x = samples[i];
+        for (int k = 0; k < kSections; ++k)
         {
-            const Section section{feedback1[k], feedback2[k], state1[k], state2[k]};
-            pipe[k] = section.run(k == 0 ? samples[t] : pipe[k - 1]);
-            if (k == kFill)
-                samples[t - kFill] = pipe[k] * finalGain;
+            sectionInput = x;
+            const double y = ((x + state1[k]) + kGuardOffset) - kGuardOffset;
+            state1[k] = (y * feedback1[k] + sectionInput * 2.0) + state2[k];
+            state2[k] = y * feedback2[k] + sectionInput;
+            x = y;
         }
-    };
+        sectionInput = x;
+        samples[i] = x * finalGain;
+    }
+    clearStateIfNotFinite();
+}
 
-    for (std::int64_t t = 0; t < kFill; ++t)
-        scalarStep(t);
-
-    if (count > kFill)
+void OversamplingFilter::toLanes(WavefrontBlock& block, const OversamplingFilter* const* up,
+                                 const OversamplingFilter* const* down)
+{
+    for (int c = 0; c < block.channels; ++c)
     {
-        Pair f1[kPairs], f2[kPairs], s1[kPairs], s2[kPairs], y[kPairs];
-        for (int j = 0; j < kPairs; ++j)
+        for (int k = 0; k < kSections; ++k)
         {
-            f1[j] = Pair{feedback1[2 * j], feedback1[2 * j + 1]};
-            f2[j] = Pair{feedback2[2 * j], feedback2[2 * j + 1]};
-            s1[j] = Pair{state1[2 * j], state1[2 * j + 1]};
-            s2[j] = Pair{state2[2 * j], state2[2 * j + 1]};
-            y[j] = Pair{pipe[2 * j], pipe[2 * j + 1]};
-        }
-        const Pair guard = {kGuardOffset, kGuardOffset};
-        const Pair two = {2.0, 2.0};
-
-        for (std::int64_t t = kFill; t < count; ++t)
-        {
-            // Section 2j takes section 2j - 1's last output, section 2j + 1 section 2j's.
-            Pair x[kPairs];
-            x[0] = Pair{samples[t], y[0][0]};
-#pragma GCC unroll 5
-            for (int j = 1; j < kPairs; ++j)
-                x[j] = __builtin_shuffle(y[j - 1], y[j], PairSelect{1, 2});
-#pragma GCC unroll 5
-            for (int j = 0; j < kPairs; ++j)
+            for (const auto& [filter, stage] :
+                 {std::pair{up[c], k}, std::pair{down[c], kSections + k}})
             {
-                y[j] = ((x[j] + s1[j]) + guard) - guard;
-                s1[j] = (y[j] * f1[j] + x[j] * two) + s2[j];
-                s2[j] = y[j] * f2[j] + x[j];
-            }
-            samples[t - kFill] = y[kPairs - 1][1] * finalGain;
-        }
-
-        for (int j = 0; j < kPairs; ++j)
-        {
-            for (int lane = 0; lane < 2; ++lane)
-            {
-                state1[2 * j + lane] = s1[j][lane];
-                state2[2 * j + lane] = s2[j][lane];
-                pipe[2 * j + lane] = y[j][lane];
+                const int lane = stage * block.channels + c;
+                block.feedback1[lane] = filter->feedback1[k];
+                block.feedback2[lane] = filter->feedback2[k];
+                block.state1[lane] = filter->state1[k];
+                block.state2[lane] = filter->state2[k];
             }
         }
     }
+}
 
-    for (std::int64_t t = count > kFill ? count : kFill; t < std::int64_t{count} + kFill; ++t)
-        scalarStep(t);
-
-    sectionInput = pipe[kFill];
-    clearStateIfNotFinite();
+void OversamplingFilter::fromLanes(const WavefrontBlock& block, OversamplingFilter* const* up,
+                                   OversamplingFilter* const* down)
+{
+    for (int c = 0; c < block.channels; ++c)
+    {
+        for (int k = 0; k < kSections; ++k)
+        {
+            for (const auto& [filter, stage] :
+                 {std::pair{up[c], k}, std::pair{down[c], kSections + k}})
+            {
+                const int lane = stage * block.channels + c;
+                filter->state1[k] = block.state1[lane];
+                filter->state2[k] = block.state2[lane];
+            }
+        }
+        up[c]->clearStateIfNotFinite();
+        down[c]->clearStateIfNotFinite();
+    }
 }
 
 void OversamplingFilter::clearStateIfNotFinite()

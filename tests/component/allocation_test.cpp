@@ -246,34 +246,6 @@ TEST(AllocationTest, ProcessNeverTouchesTheHeap)
     }
 }
 
-TEST(AllocationTest, CreateInstanceGivesNullWithoutItsWorkBuffer)
-{
-    AllocationLimit limit(16 * 1024);
-    EXPECT_EQ(QTZ_Effect::createInstance(nullptr), nullptr);
-}
-
-TEST(AllocationTest, SetupTooLargeToAllocateKeepsThePreviousBuffer)
-{
-    EffectHost effect(256);
-    ReferenceEffect model;
-    ProcessBuffers buffers(2, 512, BufferLayout::kSeparate);
-    effect.changes.addChange(kHQId, 0, 1.0);
-    model.change(kHQId, 1.0);
-    {
-        AllocationLimit limit(1024 * 1024);
-        ProcessSetup large{kRealtime, kSample32, 1 << 20, 44100.0};
-        EXPECT_EQ(effect.processor->setupProcessing(large), kResultFalse);
-        ProcessSetup largest{kRealtime, kSample32, std::numeric_limits<int32>::max(), 44100.0};
-        EXPECT_EQ(effect.processor->setupProcessing(largest), kResultFalse);
-    }
-    for (uint32 seed : {1u, 2u})
-    {
-        const auto input = fillInputs(buffers, 512, seed);
-        ASSERT_EQ(effect.process(buffers.data()), kResultOk);
-        expectSameOutputs(buffers, model.process(input));
-    }
-}
-
 TEST(AllocationTest, InitializeFailsCleanlyWhenBusesCannotBeMade)
 {
     IPtr<FUnknown> object = owned(QTZ_Effect::createInstance(nullptr));

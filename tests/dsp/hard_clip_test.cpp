@@ -16,7 +16,7 @@ class HardClip : public ::testing::Test
 {
 };
 
-using SampleTypes = ::testing::Types<float, double>;
+using SampleTypes = ::testing::Types<float>;
 TYPED_TEST_SUITE(HardClip, SampleTypes);
 
 TYPED_TEST(HardClip, ClampsOutsideUnitAndKeepsEverythingElse)

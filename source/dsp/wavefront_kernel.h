@@ -1,0 +1,298 @@
+// The HQ chain of one block as one wavefront: zero-stuffing, the up filter's
+// ten sections, gain and curve (and the clamp), the down filter's ten sections
+// and decimation, for one or two channels at once.
+//
+// Every section of every filter of every channel is a recursion of its own.
+// At step t, stage s works on eightfold sample t - s, taking what stage s - 1
+// gave at step t - 1, so all stages of a step are independent and run side by
+// side in the lanes of vectors of Width doubles (lane = stage * channels +
+// channel). Each lane performs exactly the operations of the one-sample-at-a-
+// time form, in the same order, so the results are the same bits; the build
+// must not contract multiplications and additions into fused ones.
+//
+// Included once by each instruction set's source file, which compiles it for
+// its own target; everything here has internal linkage so that no function
+// compiled for a wider target can stand in for another file's copy.
+#pragma once
+
+#include "dsp/oversampling.h"
+#include "dsp/oversampling_filter.h"
+#include "dsp/soft_clip.h"
+#include "dsp/wavefront_block.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace ferrovane
+{
+namespace
+{
+
+template <int kWidth>
+struct Lanes;
+
+#define FERROVANE_LANES(width)                                                                     \
+    template <>                                                                                    \
+    struct Lanes<width>                                                                            \
+    {                                                                                              \
+        typedef double Vector __attribute__((vector_size(8 * (width))));                           \
+        typedef std::int64_t Mask __attribute__((vector_size(8 * (width))));                       \
+    }
+FERROVANE_LANES(1);
+FERROVANE_LANES(2);
+FERROVANE_LANES(4);
+FERROVANE_LANES(8);
+#undef FERROVANE_LANES
+
+template <int kWidth, int kChannels, bool kClamp>
+class Wavefront
+{
+public:
+    static void run(WavefrontBlock& block)
+    {
+        Wavefront wave(block);
+        wave.process(block);
+        wave.store(block);
+    }
+
+private:
+    using V = typename Lanes<kWidth>::Vector;
+    using M = typename Lanes<kWidth>::Mask;
+    using C = typename Lanes<kChannels>::Vector; // one lane per channel
+
+    static constexpr int kStages = WavefrontBlock::kStages;
+    static constexpr int kLanes = kStages * kChannels;
+    static constexpr int kVectors = (kLanes + kWidth - 1) / kWidth;
+    // The down filter's first section takes the curve of what the up filter's
+    // last section gave at the step before.
+    static constexpr int kCurveLane = OversamplingFilter::kSectionCount * kChannels;
+    static constexpr int kOutLane = (kStages - 1) * kChannels;
+    static constexpr std::int64_t kLatency = kStages - 1; // steps from input to output
+    static constexpr std::int64_t kFactor = kOversamplingFactor;
+    // The first step from which every stage works on a sample of the block,
+    // rounded up to a whole group of eight.
+    static constexpr std::int64_t kSteadyStart = (kLatency + kFactor - 1) / kFactor * kFactor;
+
+    static_assert(kWidth % kChannels == 0, "a stage's lanes lie in one vector");
+
+    explicit Wavefront(const WavefrontBlock& block)
+        : driveGain(block.driveGain)
+    {
+        for (int j = 0; j < kVectors; ++j)
+        {
+            for (int i = 0; i < kWidth; ++i)
+            {
+                // Lanes beyond the last stage run a harmless pure FIR and are dropped.
+                const int lane = j * kWidth + i;
+                const bool used = lane < kLanes;
+                f1[j][i] = used ? block.feedback1[lane] : 0.0;
+                f2[j][i] = used ? block.feedback2[lane] : 0.0;
+                s1[j][i] = used ? block.state1[lane] : 0.0;
+                s2[j][i] = used ? block.state2[lane] : 0.0;
+                y[j][i] = 0.0;
+                stage[j][i] = static_cast<double>(lane / kChannels);
+            }
+        }
+        for (int c = 0; c < kChannels; ++c)
+        {
+            input[c] = block.input[c];
+            output[c] = block.output[c];
+        }
+    }
+
+    void store(WavefrontBlock& block) const
+    {
+        for (int lane = 0; lane < kLanes; ++lane)
+        {
+            block.state1[lane] = s1[lane / kWidth][lane % kWidth];
+            block.state2[lane] = s2[lane / kWidth][lane % kWidth];
+        }
+    }
+
+    void process(const WavefrontBlock& block)
+    {
+        const std::int64_t fast = kFactor * block.n;
+        const std::int64_t steps = fast + kLatency;
+        std::int64_t t = 0;
+        for (; t < steps && t < kSteadyStart; ++t)
+            edgeStep(t, fast);
+        for (; t + kFactor <= fast; t += kFactor)
+        {
+            // Eight steps of one host sample: its value enters at the first,
+            // and the sample leaving the down filter at the fourth is one that
+            // decimation keeps.
+            static_assert(kSteadyStart % kFactor == 0 && kLatency % kFactor == 3);
+            step<false>(entering(t / kFactor), nullptr);
+            step<false>(V{}, nullptr);
+            step<false>(V{}, nullptr);
+            step<false>(V{}, nullptr);
+            leave((t + 3 - kLatency) / kFactor);
+            step<false>(V{}, nullptr);
+            step<false>(V{}, nullptr);
+            step<false>(V{}, nullptr);
+            step<false>(V{}, nullptr);
+        }
+        for (; t < steps; ++t)
+            edgeStep(t, fast);
+    }
+
+    // A step while the wavefront fills or drains: only the stages that have a
+    // sample of this block to work on move their state on.
+    void edgeStep(std::int64_t t, std::int64_t fast)
+    {
+        const V now = splat(static_cast<double>(t));
+        const V end = splat(static_cast<double>(t - fast));
+        M active[kVectors];
+        for (int j = 0; j < kVectors; ++j)
+            active[j] = (M)(stage[j] <= now) & (M)(stage[j] > end);
+        step<true>(t < fast && t % kFactor == 0 ? entering(t / kFactor) : V{}, active);
+        if (t >= kLatency && (t - kLatency) % kFactor == 0)
+            leave((t - kLatency) / kFactor);
+    }
+
+    // The host samples of index k in the lanes that shift into stage 0.
+    V entering(std::int64_t k) const
+    {
+        V in = {};
+        for (int c = 0; c < kChannels; ++c)
+            in[kWidth - kChannels + c] = static_cast<double>(input[c][k]);
+        return in;
+    }
+
+    // Decimation: the down filter's output as host sample k.
+    void leave(std::int64_t k) const
+    {
+        const C out = lanesAt<kOutLane % kWidth>(y[kOutLane / kWidth],
+                                                 std::make_integer_sequence<int, kChannels>{}) *
+                      OversamplingFilter::kDownGain;
+        for (int c = 0; c < kChannels; ++c)
+        {
+            float sample = static_cast<float>(out[c]);
+            if constexpr (kClamp)
+            {
+                if (sample > 1.0f)
+                    sample = 1.0f;
+                else if (sample < -1.0f)
+                    sample = -1.0f;
+            }
+            output[c][k] = sample;
+        }
+    }
+
+    template <bool kEdge>
+    [[gnu::always_inline]] inline void step(V entering, const M* active)
+    {
+        const V guard = splat(OversamplingFilter::kGuardOffset);
+        const V two = splat(2.0);
+        constexpr int kCurveVector = kCurveLane / kWidth;
+        constexpr int kCurveOffset = kCurveLane % kWidth;
+        // From the last vector down, so that each one still reads what the
+        // lanes before it gave at the last step.
+#pragma GCC unroll 20
+        for (int j = kVectors - 1; j >= 0; --j)
+        {
+            V x = shiftIn(j == 0 ? entering : y[j - 1], y[j],
+                          std::make_integer_sequence<int, kWidth>{});
+            if (j == kCurveVector)
+            {
+                const C shaped =
+                    curve(lanesAt<kCurveOffset>(x, std::make_integer_sequence<int, kChannels>{}));
+                for (int c = 0; c < kChannels; ++c)
+                    x[kCurveOffset + c] = shaped[c];
+            }
+            const V out = ((x + s1[j]) + guard) - guard;
+            V next1 = (out * f1[j] + x * two) + s2[j];
+            V next2 = out * f2[j] + x;
+            if constexpr (kEdge)
+            {
+                next1 = select(active[j], next1, s1[j]);
+                next2 = select(active[j], next2, s2[j]);
+            }
+            s1[j] = next1;
+            s2[j] = next2;
+            y[j] = out;
+        }
+    }
+
+    // The up filter's final gain, the drive gain, the curve in its fixed
+    // order, and with BW on the clamp of the eightfold signal.
+    C curve(C filtered) const
+    {
+        const C v = driveGain * (filtered * OversamplingFilter::kUpGain);
+        C t = v * kCurveP;
+        t = t * v;
+        t = t + kCurveQ;
+        const C q = v / t;
+        C shaped = q + v * kCurveR;
+        if constexpr (kClamp)
+        {
+            for (int c = 0; c < kChannels; ++c)
+            {
+                if (shaped[c] > 1.0)
+                    shaped[c] = 1.0;
+                else if (shaped[c] < -1.0)
+                    shaped[c] = -1.0;
+            }
+        }
+        return shaped;
+    }
+
+    // Lanes [kChannels, kWidth) of current, after the last kChannels lanes of
+    // previous: every stage takes what the stage before it gave.
+    template <int... kLane>
+    static V shiftIn(V previous, V current, std::integer_sequence<int, kLane...>)
+    {
+        return __builtin_shufflevector(previous, current, (kWidth - kChannels + kLane)...);
+    }
+
+    template <int kFirst, int... kLane>
+    static C lanesAt(V v, std::integer_sequence<int, kLane...>)
+    {
+        return __builtin_shufflevector(v, v, (kFirst + kLane)...);
+    }
+
+    static V select(M mask, V yes, V no)
+    {
+        return (V)(((M)yes & mask) | ((M)no & ~mask));
+    }
+
+    static V splat(double value)
+    {
+        V v;
+        for (int i = 0; i < kWidth; ++i)
+            v[i] = value;
+        return v;
+    }
+
+    V f1[kVectors];
+    V f2[kVectors];
+    V s1[kVectors];
+    V s2[kVectors];
+    V y[kVectors];     // what each stage gave at the last step
+    V stage[kVectors]; // the stage of each lane, for the edge steps
+    const float* input[kChannels];
+    float* output[kChannels];
+    double driveGain;
+};
+
+template <int kWidth>
+void runWavefront(WavefrontBlock& block)
+{
+    if (block.channels == 1)
+    {
+        if (block.clamp)
+            Wavefront<kWidth, 1, true>::run(block);
+        else
+            Wavefront<kWidth, 1, false>::run(block);
+    }
+    else
+    {
+        if (block.clamp)
+            Wavefront<kWidth, 2, true>::run(block);
+        else
+            Wavefront<kWidth, 2, false>::run(block);
+    }
+}
+
+} // namespace
+} // namespace ferrovane
