@@ -66,8 +66,14 @@ private:
     // The down filter's first section takes the curve of what the up filter's
     // last section gave at the step before.
     static constexpr int kCurveLane = OversamplingFilter::kSectionCount * kChannels;
+    // Steps between the curve and the down filter's first section: the
+    // curve's long latency then stays out of the recursions' critical path
+    // (the up filter's last sections share a vector with the down filter's
+    // first ones).
+    static constexpr int kCurveDelay = 3;
     static constexpr int kOutLane = (kStages - 1) * kChannels;
-    static constexpr std::int64_t kLatency = kStages - 1; // steps from input to output
+    static constexpr std::int64_t kLatency =
+        kStages - 1 + kCurveDelay; // steps from input to output
     static constexpr std::int64_t kFactor = kOversamplingFactor;
     // The first step from which every stage works on a sample of the block,
     // rounded up to a whole group of eight.
@@ -90,7 +96,9 @@ private:
                 s1[j][i] = used ? block.state1[lane] : 0.0;
                 s2[j][i] = used ? block.state2[lane] : 0.0;
                 y[j][i] = 0.0;
-                stage[j][i] = static_cast<double>(lane / kChannels);
+                const int stage = lane / kChannels;
+                const int late = stage >= OversamplingFilter::kSectionCount ? kCurveDelay : 0;
+                offset[j][i] = static_cast<double>(stage + late);
             }
         }
         for (int c = 0; c < kChannels; ++c)
@@ -119,18 +127,15 @@ private:
         for (; t + kFactor <= fast; t += kFactor)
         {
             // Eight steps of one host sample: its value enters at the first,
-            // and the sample leaving the down filter at the fourth is one that
-            // decimation keeps.
-            static_assert(kSteadyStart % kFactor == 0 && kLatency % kFactor == 3);
-            step<false>(entering(t / kFactor), nullptr);
-            step<false>(V{}, nullptr);
-            step<false>(V{}, nullptr);
-            step<false>(V{}, nullptr);
-            leave((t + 3 - kLatency) / kFactor);
-            step<false>(V{}, nullptr);
-            step<false>(V{}, nullptr);
-            step<false>(V{}, nullptr);
-            step<false>(V{}, nullptr);
+            // and at one of them a sample that decimation keeps leaves.
+            static_assert(kSteadyStart % kFactor == 0);
+#pragma GCC unroll 8
+            for (int phase = 0; phase < kFactor; ++phase)
+            {
+                step<false>(phase == 0 ? entering(t / kFactor) : V{}, nullptr);
+                if (phase == kLatency % kFactor)
+                    leave((t + phase - kLatency) / kFactor);
+            }
         }
         for (; t < steps; ++t)
             edgeStep(t, fast);
@@ -144,7 +149,7 @@ private:
         const V end = splat(static_cast<double>(t - fast));
         M active[kVectors];
         for (int j = 0; j < kVectors; ++j)
-            active[j] = (M)(stage[j] <= now) & (M)(stage[j] > end);
+            active[j] = (M)(offset[j] <= now) & (M)(offset[j] > end);
         step<true>(t < fast && t % kFactor == 0 ? entering(t / kFactor) : V{}, active);
         if (t >= kLatency && (t - kLatency) % kFactor == 0)
             leave((t - kLatency) / kFactor);
@@ -198,7 +203,10 @@ private:
                 const C shaped =
                     curve(lanesAt<kCurveOffset>(x, std::make_integer_sequence<int, kChannels>{}));
                 for (int c = 0; c < kChannels; ++c)
-                    x[kCurveOffset + c] = shaped[c];
+                    x[kCurveOffset + c] = delayed[0][c];
+                for (int d = 0; d + 1 < kCurveDelay; ++d)
+                    delayed[d] = delayed[d + 1];
+                delayed[kCurveDelay - 1] = shaped;
             }
             const V out = ((x + s1[j]) + guard) - guard;
             V next1 = (out * f1[j] + x * two) + s2[j];
@@ -268,8 +276,9 @@ private:
     V f2[kVectors];
     V s1[kVectors];
     V s2[kVectors];
-    V y[kVectors];     // what each stage gave at the last step
-    V stage[kVectors]; // the stage of each lane, for the edge steps
+    V y[kVectors];               // what each stage gave at the last step
+    V offset[kVectors];          // how many steps each lane lags behind the input
+    C delayed[kCurveDelay] = {}; // curve values on their way to the down filter
     const float* input[kChannels];
     float* output[kChannels];
     double driveGain;
