@@ -1,0 +1,141 @@
+// Bitmaps loaded by resource name from the resources folder: names without
+// regard to case, PNG and Windows bitmaps, and 0 x 0 for anything else.
+#include "test_images.h"
+
+#include "vstgui/bmpdecoder.h"
+#include "vstgui/cbitmap.h"
+#include "vstgui/linux/linuxresources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ferrovane::test
+{
+namespace
+{
+
+using namespace VSTGUI;
+
+class BitmapTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { setResourcesFolder(images.path()); }
+    void TearDown() override { setResourcesFolder(std::string()); }
+
+    TestImageFolder images;
+};
+
+TEST_F(BitmapTest, LoadNamesFindTheStoredNamesWhateverTheCase)
+{
+    const struct
+    {
+        const char* name;
+        CCoord width, height;
+    } cases[] = {
+        {"driver_knob.png", 49, 3087},
+        {"DRIVER_KNOB.PNG", 49, 3087},
+        {"HQ_button.png", 18, 36},
+        {"vst_background.bmp", 169, 133},
+        {"Vst_Background.Bmp", 169, 133},
+        {"missing.png", 0, 0},
+        {"", 0, 0},
+        {"..", 0, 0},
+        {"driver_knob", 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        CBitmap* bitmap = new CBitmap(c.name);
+        EXPECT_EQ(bitmap->getWidth(), c.width) << c.name;
+        EXPECT_EQ(bitmap->getHeight(), c.height) << c.name;
+        bitmap->forget();
+    }
+    CBitmap nothing(nullptr);
+    EXPECT_EQ(nothing.getWidth(), 0);
+}
+
+TEST_F(BitmapTest, WithoutAFolderNothingLoads)
+{
+    setResourcesFolder(std::string());
+    CBitmap bitmap("driver_knob.png");
+    EXPECT_FALSE(bitmap.isLoaded());
+    EXPECT_EQ(bitmap.getHeight(), 0);
+}
+
+TEST_F(BitmapTest, UndecodableBytesGiveAnEmptyBitmap)
+{
+    const std::string bmp = encodeBmp(5, 3, &backgroundColour);
+    images.write("truncated.png", "\x89PNG\r\n\x1a\nxxxx");
+    images.write("truncated.bmp", bmp.substr(0, bmp.size() - 1));
+    images.write("text.bmp", "not an image at all, not even a header of one");
+    for (const char* name : {"truncated.png", "truncated.bmp", "text.bmp"})
+    {
+        CBitmap bitmap(name);
+        EXPECT_EQ(bitmap.getWidth(), 0) << name;
+        EXPECT_EQ(bitmap.getHeight(), 0) << name;
+    }
+}
+
+TEST(BmpDecoder, DecodesRowsBottomUpAndTopDown)
+{
+    std::string bytes = encodeBmp(5, 3, &backgroundColour);
+    DecodedImage image;
+    ASSERT_TRUE(
+        decodeBmp(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image));
+    ASSERT_EQ(image.width, 5);
+    ASSERT_EQ(image.height, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(image.pixels[y * 5 + x], 0xFF000000u | backgroundColour(x, y));
+
+    // A negative height stores the top row first: the same bytes read upside down.
+    bytes[22] = static_cast<char>(-3);
+    bytes[23] = bytes[24] = bytes[25] = static_cast<char>(0xFF);
+    ASSERT_TRUE(
+        decodeBmp(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image));
+    EXPECT_EQ(image.pixels[0], 0xFF000000u | backgroundColour(0, 2));
+}
+
+TEST(BmpDecoder, RefusesWhatItCannotReadSafely)
+{
+    const std::string good = encodeBmp(4, 4, &backgroundColour);
+    const auto patched = [&good](size_t at, std::initializer_list<unsigned char> values)
+    {
+        std::string bytes = good;
+        for (unsigned char v : values)
+            bytes[at++] = static_cast<char>(v);
+        return bytes;
+    };
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"no signature", patched(0, {'X', 'M'})},
+        {"header only", good.substr(0, 54)},
+        {"one byte short", good.substr(0, good.size() - 1)},
+        {"pixels beyond the end", patched(10, {0xF0, 0xFF, 0xFF, 0x7F})},
+        {"8 bits per pixel", patched(28, {8, 0})},
+        {"compressed", patched(30, {1, 0, 0, 0})},
+        {"zero width", patched(18, {0, 0, 0, 0})},
+        {"negative width", patched(18, {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"huge height", patched(22, {0xFF, 0xFF, 0xFF, 0x7F})},
+        {"most negative height", patched(22, {0, 0, 0, 0x80})},
+        {"two planes", patched(26, {2, 0})},
+    };
+    for (const auto& c : cases)
+    {
+        DecodedImage image;
+        image.width = 77;
+        EXPECT_FALSE(decodeBmp(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                               c.bytes.size(), image))
+            << c.what;
+        EXPECT_EQ(image.width, 77) << c.what;
+    }
+    DecodedImage image;
+    EXPECT_FALSE(decodeBmp(nullptr, 100, image));
+}
+
+} // namespace
+} // namespace ferrovane::test
