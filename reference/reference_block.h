@@ -37,25 +37,16 @@ inline void decimate(float* destination, const double* source, int n)
         destination[k] = (float)source[8 * k];
 }
 
-inline void hardClip(double* samples, int count)
+// The BW clamp, on doubles at the eightfold rate and on floats at the host's.
+template <typename Sample>
+inline void hardClip(Sample* samples, int count)
 {
     for (int i = 0; i < count; i++)
     {
-        if (samples[i] > 1.0)
-            samples[i] = 1.0;
-        if (samples[i] < -1.0)
-            samples[i] = -1.0;
-    }
-}
-
-inline void hardClip(float* samples, int count)
-{
-    for (int i = 0; i < count; i++)
-    {
-        if (samples[i] > 1.0f)
-            samples[i] = 1.0f;
-        if (samples[i] < -1.0f)
-            samples[i] = -1.0f;
+        if (samples[i] > Sample(1))
+            samples[i] = Sample(1);
+        if (samples[i] < Sample(-1))
+            samples[i] = Sample(-1);
     }
 }
 

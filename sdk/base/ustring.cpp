@@ -73,6 +73,33 @@ char32_t decodeUtf8(const char8* src, int32 srcBytes, int32& i)
     return cp;
 }
 
+char16 toUnit(char16 unit)
+{
+    return unit;
+}
+
+char16 toUnit(char8 ascii)
+{
+    return static_cast<char16>(static_cast<uint8>(ascii));
+}
+
+// Copies src up to its terminator, srcUnits units (-1: no limit) or the room
+// before dst's terminator, whichever comes first, and terminates dst.
+template <typename Unit>
+int32 copyUnits(char16* dst, int32 dstSize, const Unit* src, int32 srcUnits)
+{
+    if (dst == nullptr || dstSize <= 0)
+        return 0;
+    int32 n = 0;
+    if (src != nullptr)
+    {
+        for (; n < dstSize - 1 && inBound(n, srcUnits) && src[n] != 0; ++n)
+            dst[n] = toUnit(src[n]);
+    }
+    dst[n] = 0;
+    return n;
+}
+
 } // namespace
 
 int32 strnlen16(const char16* text, int32 maxUnits)
@@ -88,30 +115,12 @@ int32 strnlen16(const char16* text, int32 maxUnits)
 
 int32 copyString16(char16* dst, int32 dstSize, const char16* src, int32 srcUnits)
 {
-    if (dst == nullptr || dstSize <= 0)
-        return 0;
-    int32 n = 0;
-    if (src != nullptr)
-    {
-        for (; n < dstSize - 1 && inBound(n, srcUnits) && src[n] != 0; ++n)
-            dst[n] = src[n];
-    }
-    dst[n] = 0;
-    return n;
+    return copyUnits(dst, dstSize, src, srcUnits);
 }
 
 int32 widenAscii(char16* dst, int32 dstSize, const char8* src, int32 srcBytes)
 {
-    if (dst == nullptr || dstSize <= 0)
-        return 0;
-    int32 n = 0;
-    if (src != nullptr)
-    {
-        for (; n < dstSize - 1 && inBound(n, srcBytes) && src[n] != 0; ++n)
-            dst[n] = static_cast<char16>(static_cast<uint8>(src[n]));
-    }
-    dst[n] = 0;
-    return n;
+    return copyUnits(dst, dstSize, src, srcBytes);
 }
 
 int32 utf16ToUtf8(char8* dst, int32 dstSize, const char16* src, int32 srcUnits)
@@ -209,8 +218,7 @@ bool isSameText(const char16* a, const char8* ascii, int32 maxUnits)
     int32 i = 0;
     for (; i < length; ++i)
     {
-        if (ascii == nullptr || ascii[i] == 0 ||
-            a[i] != static_cast<char16>(static_cast<uint8>(ascii[i])))
+        if (ascii == nullptr || ascii[i] == 0 || a[i] != toUnit(ascii[i]))
             return false;
     }
     return ascii == nullptr || i == maxUnits || ascii[i] == 0;

@@ -25,42 +25,45 @@ const T* HostAttributeList::find(AttrID id) const
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-tresult PLUGIN_API HostAttributeList::setInt(AttrID id, int64 value)
+template <typename T>
+tresult HostAttributeList::store(AttrID id, T value)
 {
     if (id == nullptr)
         return kInvalidArgument;
     values[id] = value;
     return kResultOk;
+}
+
+template <typename T>
+tresult HostAttributeList::load(AttrID id, T& value) const
+{
+    if (id == nullptr)
+        return kInvalidArgument;
+    const T* stored = find<T>(id);
+    if (stored == nullptr)
+        return kResultFalse;
+    value = *stored;
+    return kResultOk;
+}
+
+tresult PLUGIN_API HostAttributeList::setInt(AttrID id, int64 value)
+{
+    return store(id, value);
 }
 
 tresult PLUGIN_API HostAttributeList::getInt(AttrID id, int64& value)
 {
-    if (id == nullptr)
-        return kInvalidArgument;
-    const int64* stored = find<int64>(id);
-    if (stored == nullptr)
-        return kResultFalse;
-    value = *stored;
-    return kResultOk;
+    return load(id, value);
 }
 
 tresult PLUGIN_API HostAttributeList::setFloat(AttrID id, double value)
 {
-    if (id == nullptr)
-        return kInvalidArgument;
-    values[id] = value;
-    return kResultOk;
+    return store(id, value);
 }
 
 tresult PLUGIN_API HostAttributeList::getFloat(AttrID id, double& value)
 {
-    if (id == nullptr)
-        return kInvalidArgument;
-    const double* stored = find<double>(id);
-    if (stored == nullptr)
-        return kResultFalse;
-    value = *stored;
-    return kResultOk;
+    return load(id, value);
 }
 
 tresult PLUGIN_API HostAttributeList::setString(AttrID id, const TChar* string)

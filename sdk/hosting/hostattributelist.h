@@ -50,6 +50,12 @@ private:
 
     template <typename T>
     const T* find(AttrID id) const;
+    // The int and float accessors: a null ID is refused, a missing or
+    // differently typed value gives kResultFalse.
+    template <typename T>
+    tresult store(AttrID id, T value);
+    template <typename T>
+    tresult load(AttrID id, T& value) const;
 
     std::map<std::string, Value> values;
     static std::atomic<int32> liveCount;

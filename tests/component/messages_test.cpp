@@ -23,14 +23,25 @@ public:
     std::vector<std::string> texts;
 };
 
-TEST(MessagesTest, ActivationIsReportedToThePeer)
+// A component connected to a recording peer, as a host connects it to its
+// controller.
+class ConnectedTest : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        peer->initialize(effect.host->unknownCast());
+        ASSERT_EQ(connection.connect(effect.object, peer->unknownCast()), kResultOk);
+    }
+    void TearDown() override { peer->terminate(); }
+
     EffectHost effect;
     IPtr<PeerRecorder> peer = owned(new PeerRecorder);
-    peer->initialize(effect.host->unknownCast());
     Hosting::ComponentConnection connection;
-    ASSERT_EQ(connection.connect(effect.object, peer->unknownCast()), kResultOk);
+};
 
+TEST_F(ConnectedTest, ActivationIsReportedToThePeer)
+{
     EXPECT_EQ(effect.component->setActive(false), kResultOk);
     EXPECT_EQ(effect.component->setActive(true), kResultOk);
     EXPECT_EQ(peer->texts, (std::vector<std::string>{"QTZ_Effect::setActive (false)",
@@ -39,17 +50,10 @@ TEST(MessagesTest, ActivationIsReportedToThePeer)
     connection.disconnect();
     EXPECT_EQ(effect.component->setActive(true), kResultOk); // nobody to tell
     EXPECT_EQ(peer->texts.size(), 2u);
-    peer->terminate();
 }
 
-TEST(MessagesTest, ReceivedTextGoesToStandardErrorUnchanged)
+TEST_F(ConnectedTest, ReceivedTextGoesToStandardErrorUnchanged)
 {
-    EffectHost effect;
-    IPtr<PeerRecorder> peer = owned(new PeerRecorder);
-    peer->initialize(effect.host->unknownCast());
-    Hosting::ComponentConnection connection;
-    ASSERT_EQ(connection.connect(effect.object, peer->unknownCast()), kResultOk);
-
     for (const char* text : {"abc", "100% %s %n %d\\n"})
     {
         ::testing::internal::CaptureStderr();
@@ -57,7 +61,6 @@ TEST(MessagesTest, ReceivedTextGoesToStandardErrorUnchanged)
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                   std::string("[QTZ_Effect] received: ") + text + "\n");
     }
-    peer->terminate();
 }
 
 // Activation touches no processing state: the filters go on where they were.

@@ -127,40 +127,35 @@ TEST_F(ControllerStateTest, ShortAndFailingComponentStreams)
 {
     const Values before{0.9, 1.0, 1.0, 1.0};
     const std::vector<uint8> full = componentState(0.25f, 1.0f, 0, 0, 0);
-
-    // Only Drive arrives; every later read fails and is skipped.
-    set(before);
-    IPtr<MemoryStream> shortStream = owned(new MemoryStream({full.begin(), full.begin() + 8}));
-    EXPECT_EQ(controller->setComponentState(shortStream), kResultOk);
-    expectValues({0.25, 1.0, 1.0, 1.0});
-
-    // The reads after the first fail outright.
-    set(before);
-    StreamFaults afterDrive;
-    afterDrive.readLimit = 4;
-    IPtr<FaultyStream> failing = owned(new FaultyStream(afterDrive, full));
-    EXPECT_EQ(controller->setComponentState(failing), kResultOk);
-    expectValues({0.25, 1.0, 1.0, 1.0});
-
-    // Bypass arrives, HQ and BW do not.
-    set(before);
-    StreamFaults afterBypass;
-    afterBypass.readLimit = 12;
-    failing = owned(new FaultyStream(afterBypass, full));
-    EXPECT_EQ(controller->setComponentState(failing), kResultOk);
-    expectValues({0.25, 0.0, 1.0, 1.0});
-
-    // The first read fails: nothing changes.
-    set(before);
-    StreamFaults none;
-    none.readLimit = 0;
-    failing = owned(new FaultyStream(none, full));
-    EXPECT_EQ(controller->setComponentState(failing), kResultFalse);
-    expectValues(before);
-
-    IPtr<MemoryStream> empty = owned(new MemoryStream);
-    EXPECT_EQ(controller->setComponentState(empty), kResultFalse);
-    expectValues(before);
+    const struct
+    {
+        const char* what;
+        std::size_t size;
+        int64 readLimit;
+        tresult result;
+        Values after;
+    } cases[] = {
+        {"only Drive arrives; every later read fails and is skipped",
+         8,
+         StreamFaults::kNoLimit,
+         kResultOk,
+         {0.25, 1.0, 1.0, 1.0}},
+        {"the reads after the first fail outright", 20, 4, kResultOk, {0.25, 1.0, 1.0, 1.0}},
+        {"Bypass arrives, HQ and BW do not", 20, 12, kResultOk, {0.25, 0.0, 1.0, 1.0}},
+        {"the first read fails: nothing changes", 20, 0, kResultFalse, before},
+        {"an empty stream", 0, StreamFaults::kNoLimit, kResultFalse, before},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        set(before);
+        StreamFaults faults;
+        faults.readLimit = c.readLimit;
+        IPtr<FaultyStream> stream = owned(
+            new FaultyStream(faults, {full.begin(), full.begin() + static_cast<long>(c.size)}));
+        EXPECT_EQ(controller->setComponentState(stream), c.result);
+        expectValues(c.after);
+    }
 
     EXPECT_EQ(controller->setComponentState(nullptr), kResultOk);
     expectValues(before);
