@@ -18,7 +18,7 @@ tool=$build/tools/ferrovane-host
 bundle=$(sed -n 's/^FERROVANE_BUNDLE:INTERNAL=//p' "$build/CMakeCache.txt")
 
 echo "bundle: $bundle"
-"$tool" render "$bundle" "$build/ferrovane-demo.wav" Drive=+6 HQ=on
+"$tool" render "$bundle" --test-signal "$build/ferrovane-demo.wav" Drive=+6 HQ=on
 "$tool" analyze "$bundle" "$build/ferrovane-analyze.png"
 echo "listen to $build/ferrovane-demo.wav, look at $build/ferrovane-analyze.png;"
 echo "\"$tool help\" shows what else the host can do"

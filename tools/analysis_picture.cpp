@@ -1,11 +1,12 @@
 #include "analysis_picture.h"
 
-#include "pending_file.h"
+#include "file_formats.h"
 #include "tool_error.h"
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -230,7 +231,15 @@ struct ContextDeleter
 
 } // namespace
 
-void drawAnalysisPicture(const std::string& path, const AnalysisPicture& picture)
+bool fileTypeIsPng(const std::string& path)
+{
+    std::string extension = extensionOf(path);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == "png";
+}
+
+void drawAnalysisPicture(PendingFile& pending, const AnalysisPicture& picture)
 {
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight));
@@ -262,9 +271,9 @@ void drawAnalysisPicture(const std::string& path, const AnalysisPicture& picture
     }
 
     cairo_surface_flush(surface.get());
-    PendingFile pending(path);
-    if (cairo_surface_write_to_png(surface.get(), pending.path().c_str()) != CAIRO_STATUS_SUCCESS)
-        throw ToolError("cannot write " + path);
+    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), pending.path().c_str());
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw ToolError("cannot write " + pending.target() + ": " + cairo_status_to_string(status));
     pending.commit();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pending_file.h"
+
 #include <string>
 #include <vector>
 
@@ -39,7 +41,11 @@ struct AnalysisPicture
 };
 
 // Draws the transfer curves on the left and the spectra stacked on the right,
-// into a PNG written through a temporary file; throws ToolError on failure.
-void drawAnalysisPicture(const std::string& path, const AnalysisPicture& picture);
+// into a PNG written to the pending file, which it commits; throws ToolError
+// on failure.
+void drawAnalysisPicture(PendingFile& pending, const AnalysisPicture& picture);
+
+// Whether a path names a PNG file (by its extension, any case).
+bool fileTypeIsPng(const std::string& path);
 
 } // namespace ferrovane::host

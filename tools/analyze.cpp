@@ -4,6 +4,7 @@
 #include "block_processor.h"
 #include "spectrum.h"
 #include "tool_error.h"
+#include "tool_messages.h"
 
 #include <cmath>
 #include <cstdio>
@@ -171,7 +172,11 @@ SpectrumPlot measureSpectrum(const std::shared_ptr<PluginModule>& module, ParamV
 
 void runAnalyze(const CommandLine& line)
 {
-    auto module = std::make_shared<PluginModule>(line.bundle);
+    const std::string& output = line.positional.back();
+    if (!fileTypeIsPng(output))
+        throw UsageError("analyze draws a PNG picture: name it *.png, not \"" + output + "\"");
+    PendingFile pending(output);
+    auto module = std::make_shared<PluginModule>(line.bundle());
     AnalysisPicture picture;
     measureCurves(module, picture);
     std::string toneTitle;
@@ -179,14 +184,14 @@ void runAnalyze(const CommandLine& line)
         picture.spectra.push_back(measureSpectrum(module, hq, toneTitle));
     const std::string name = module->audioModuleClass().name;
     picture.title = name + ": transfer curves, and spectra of a " + toneTitle;
-    drawAnalysisPicture(line.output, picture);
+    drawAnalysisPicture(pending, picture);
 
-    std::printf("measured \"%s\": transfer curves from %s to %s\n", name.c_str(),
-                picture.curves.front().label.c_str(), picture.curves.back().label.c_str());
-    std::printf("  spectra of a %s: %s with %s, %s with %s\n", toneTitle.c_str(),
-                picture.spectra[0].note.c_str(), picture.spectra[0].title.c_str(),
-                picture.spectra[1].note.c_str(), picture.spectra[1].title.c_str());
-    std::printf("wrote %s\n", line.output.c_str());
+    summary("measured \"%s\": transfer curves from %s to %s\n", name.c_str(),
+            picture.curves.front().label.c_str(), picture.curves.back().label.c_str());
+    summary("  spectra of a %s: %s with %s, %s with %s\n", toneTitle.c_str(),
+            picture.spectra[0].note.c_str(), picture.spectra[0].title.c_str(),
+            picture.spectra[1].note.c_str(), picture.spectra[1].title.c_str());
+    summary("wrote %s\n", output.c_str());
 }
 
 } // namespace ferrovane::host

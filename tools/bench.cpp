@@ -69,7 +69,7 @@ double timeRoute(const std::shared_ptr<PluginModule>& module, int channels, int 
 
 void runBench(const CommandLine& line)
 {
-    auto module = std::make_shared<PluginModule>(line.bundle);
+    auto module = std::make_shared<PluginModule>(line.bundle());
     std::printf("\"%s\": %.1f s of audio per run, best of %d, %.0f Hz, %d-sample blocks, through "
                 "the VST 3 interface\n",
                 module->audioModuleClass().name.c_str(), line.benchSeconds, kRuns, kSampleRate,

@@ -27,14 +27,32 @@ BlockProcessor::BlockProcessor(PluginInstance& instance_, const ProcessingSetup&
     data.processContext = &context;
     context.state = ProcessContext::kPlaying | ProcessContext::kContTimeValid;
     context.sampleRate = setup.sampleRate;
+    for (int32 c = 0; c < setup.channels; ++c)
+    {
+        inputs.push_back(buffers.input(c));
+        outputs.push_back(buffers.output(c));
+    }
 }
 
-void BlockProcessor::queueChanges(const std::vector<ParameterCourse>& courses, double time)
+float* const* BlockProcessor::input()
+{
+    return inputs.data();
+}
+
+const float* const* BlockProcessor::output()
+{
+    return outputs.data();
+}
+
+void BlockProcessor::queueChanges(const std::vector<ParameterCourse>& courses, std::size_t frame,
+                                  bool lastBlock)
 {
     for (const ParameterCourse& course : courses)
     {
         const ParamID id = course.parameter->info.id;
-        const ParamValue value = course.valueAt(time);
+        const ParamValue value = course.isRamp && lastBlock
+                                     ? course.points.back().value
+                                     : course.valueAt(frame, setup.sampleRate);
         auto last =
             std::find_if(sent.begin(), sent.end(), [id](const auto& s) { return s.first == id; });
         if (last != sent.end() && last->second == value)
@@ -69,8 +87,18 @@ void BlockProcessor::processBlock(int32 samples, bool withAudio)
     context.continousTimeSamples += samples;
 }
 
+void BlockProcessor::process(std::size_t frames, const std::vector<ParameterCourse>& courses,
+                             std::size_t startFrame, bool lastBlock)
+{
+    if (frames > static_cast<std::size_t>(setup.maxBlockSize))
+        throw ToolError("internal: a block of " + std::to_string(frames) +
+                        " frames for a block size of " + std::to_string(setup.maxBlockSize));
+    queueChanges(courses, startFrame, lastBlock);
+    processBlock(static_cast<int32>(frames), true);
+}
+
 void BlockProcessor::run(const AudioBuffer& input, AudioBuffer& output,
-                         const std::vector<ParameterCourse>& courses, Progress* progress)
+                         const std::vector<ParameterCourse>& courses)
 {
     const std::size_t frames = input.frameCount();
     const auto channels = static_cast<std::size_t>(setup.channels);
@@ -84,22 +112,17 @@ void BlockProcessor::run(const AudioBuffer& input, AudioBuffer& output,
     for (std::size_t start = 0; start < frames; start += blockSize)
     {
         const std::size_t count = std::min(blockSize, frames - start);
-        queueChanges(courses, static_cast<double>(start) / setup.sampleRate);
         for (std::size_t c = 0; c < channels; ++c)
-            std::memcpy(buffers.input(static_cast<int32>(c)), input.channels[c].data() + start,
-                        count * sizeof(float));
-        processBlock(static_cast<int32>(count), true);
+            std::memcpy(inputs[c], input.channels[c].data() + start, count * sizeof(float));
+        process(count, courses, start, start + count == frames);
         for (std::size_t c = 0; c < channels; ++c)
-            std::memcpy(output.channels[c].data() + start, buffers.output(static_cast<int32>(c)),
-                        count * sizeof(float));
-        if (progress)
-            progress->update(start + count);
+            std::memcpy(output.channels[c].data() + start, outputs[c], count * sizeof(float));
     }
 }
 
 void BlockProcessor::flush(const std::vector<ParameterCourse>& courses)
 {
-    queueChanges(courses, 0.0);
+    queueChanges(courses, 0, false);
     processBlock(0, false);
 }
 

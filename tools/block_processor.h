@@ -3,7 +3,6 @@
 #include "audio_buffer.h"
 #include "parameter_course.h"
 #include "plugin_instance.h"
-#include "progress.h"
 
 #include "hosting/eventlist.h"
 #include "hosting/parameterchanges.h"
@@ -16,30 +15,44 @@ namespace ferrovane::host
 {
 
 // Runs audio through a started instance block by block, as a host's audio
-// thread does: every block gets its input copied in, the parameter changes
-// due at its start, a process context, and its output copied out.
+// thread does: every block gets the parameter changes due at its start, a
+// process context, and its input and output buffers.
 class BlockProcessor
 {
 public:
     BlockProcessor(PluginInstance& instance, const ProcessingSetup& setup);
 
-    // Processes all of `input` into `output` (resized to match). A course's
-    // value at a block's first sample goes to the plug-in as one point at
-    // offset 0 of that block, whenever it differs from what was sent before;
-    // the controller is told the same value. Throws ToolError when process fails.
+    // A block's audio goes into input() and comes out of output(), one
+    // buffer of the set-up's block size per channel.
+    float* const* input();
+    const float* const* output();
+
+    // Processes `frames` samples (at most the block size) of input() into
+    // output(). Each course's value at `startFrame` goes to the plug-in as
+    // one point at offset 0 whenever it differs from what was sent before,
+    // and the controller is told the same value; the last block of a file
+    // gives a ramp its end value. Throws ToolError when process fails.
+    void process(std::size_t frames, const std::vector<ParameterCourse>& courses,
+                 std::size_t startFrame, bool lastBlock);
+
+    // Processes all of `input` into `output` (resized to match), for audio
+    // held in memory.
     void run(const AudioBuffer& input, AudioBuffer& output,
-             const std::vector<ParameterCourse>& courses, Progress* progress = nullptr);
+             const std::vector<ParameterCourse>& courses);
 
     // A block without audio that only carries parameter changes.
     void flush(const std::vector<ParameterCourse>& courses);
 
 private:
-    void queueChanges(const std::vector<ParameterCourse>& courses, double time);
+    void queueChanges(const std::vector<ParameterCourse>& courses, std::size_t frame,
+                      bool lastBlock);
     void processBlock(Steinberg::int32 samples, bool withAudio);
 
     PluginInstance& instance;
     ProcessingSetup setup;
     Steinberg::Vst::Hosting::ProcessBuffers buffers;
+    std::vector<float*> inputs;
+    std::vector<const float*> outputs;
     Steinberg::IPtr<Steinberg::Vst::Hosting::ParameterChanges> inputChanges;
     Steinberg::IPtr<Steinberg::Vst::Hosting::ParameterChanges> outputChanges;
     Steinberg::IPtr<Steinberg::Vst::Hosting::EventList> events;

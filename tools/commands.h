@@ -7,7 +7,7 @@ namespace ferrovane::host
 
 // Each command prints what it did on standard output and throws ToolError
 // when it cannot do its work; it writes its output files only when it
-// succeeds.
+// succeeds. commandTable() lists them.
 void runInfo(const CommandLine& line);
 void runRender(const CommandLine& line);
 void runSavePreset(const CommandLine& line);

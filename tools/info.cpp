@@ -137,12 +137,14 @@ void printUnits(IEditController* controller)
 
 void runInfo(const CommandLine& line)
 {
-    auto module = std::make_shared<PluginModule>(line.bundle);
-    printFactory(*module);
-
-    PluginInstance instance(module);
+    std::optional<PresetContents> preset;
     if (line.loadPreset)
-        instance.loadState(readPresetFile(*line.loadPreset), *line.loadPreset);
+        preset = readPresetFile(*line.loadPreset);
+    auto module = std::make_shared<PluginModule>(line.bundle());
+    PluginInstance instance(module);
+    if (preset)
+        instance.loadState(*preset, *line.loadPreset);
+    printFactory(*module);
     std::printf("component \"%s\"\n", instance.audioClass().name.c_str());
     printBuses(instance.component());
 

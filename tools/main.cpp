@@ -1,6 +1,8 @@
 #include "command_line.h"
-#include "commands.h"
+#include "command_table.h"
 #include "tool_error.h"
+#include "tool_messages.h"
+#include "usage_text.h"
 
 #include <cstdio>
 #include <exception>
@@ -10,39 +12,38 @@ int main(int argc, char** argv)
     using namespace ferrovane::host;
     if (argc < 2)
     {
-        std::fputs(usageText(), stderr);
+        std::fputs(toolUsage().c_str(), stderr);
         return 2;
     }
+    // The command named, for the hint after a usage error.
+    std::string command = findCommand(argv[1]) ? argv[1] : "";
     try
     {
         const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-        switch (line.command)
+        command = line.command;
+        switch (line.request)
         {
-        case Command::help:
-            std::fputs(usageText(), stdout);
+        case Request::help:
+            std::fputs(command.empty() ? toolUsage().c_str()
+                                       : commandUsage(*findCommand(command)).c_str(),
+                       stdout);
             break;
-        case Command::info:
-            runInfo(line);
+        case Request::version:
+            std::fputs(versionText().c_str(), stdout);
             break;
-        case Command::render:
-            runRender(line);
-            break;
-        case Command::savePreset:
-            runSavePreset(line);
-            break;
-        case Command::analyze:
-            runAnalyze(line);
-            break;
-        case Command::bench:
-            runBench(line);
+        case Request::run:
+            setQuiet(line.quiet);
+            findCommand(command)->run(line);
             break;
         }
         return 0;
     }
     catch (const UsageError& error)
     {
-        std::fprintf(stderr, "ferrovane-host: %s (\"ferrovane-host help\" shows how to use it)\n",
-                     error.what());
+        const std::string help =
+            command.empty() ? "ferrovane-host help" : "ferrovane-host " + command + " --help";
+        std::fprintf(stderr, "ferrovane-host: %s (\"%s\" shows how to use it)\n", error.what(),
+                     help.c_str());
         return 2;
     }
     catch (const std::exception& error)

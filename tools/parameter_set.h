@@ -2,6 +2,7 @@
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,17 +33,30 @@ public:
     // As find, but throws ToolError naming the parameters there are.
     const ParameterEntry& get(const std::string& nameOrId) const;
 
-    // '@' and a number from 0 to 1 is taken as the normalized value; any
-    // other text goes to the controller's getParamValueByString. Throws
-    // ToolError when the plug-in rejects the text.
-    Steinberg::Vst::ParamValue parseValue(const ParameterEntry& parameter,
-                                          const std::string& text) const;
+    // VALUE of NAME=VALUE: '@' and a number from 0 to 1 is the normalized
+    // value; other texts go to the controller's getParamValueByString first.
+    // A text the plug-in does not read is tried against the texts the plug-in
+    // shows for the parameter's steps (any case) and, for a switch, 1/0,
+    // true/false and on/off. A value outside 0..1 is clamped, and a stepped
+    // parameter gets the step the plug-in shows for the value. When the
+    // value shows differently from how it was written ("abc5" read as 5.00),
+    // a note says so. Throws ToolError saying what the parameter takes.
+    Steinberg::Vst::ParamValue readValue(const ParameterEntry& parameter,
+                                         const std::string& text) const;
 
     // The plug-in's text of a value, with its units.
     std::string valueText(const ParameterEntry& parameter, Steinberg::Vst::ParamValue value) const;
     std::string currentValueText(const ParameterEntry& parameter) const;
+    // "Drive 6.00 dB, HQ on, ...": every parameter's current text.
+    std::string currentTexts() const;
 
 private:
+    std::optional<Steinberg::Vst::ParamValue> stepByText(const ParameterEntry& parameter,
+                                                         const std::string& text) const;
+    Steinberg::Vst::ParamValue snapToStep(const ParameterEntry& parameter,
+                                          Steinberg::Vst::ParamValue value) const;
+    std::string plainText(const ParameterEntry& parameter, Steinberg::Vst::ParamValue value) const;
+
     Steinberg::Vst::IEditController* controller;
     std::vector<ParameterEntry> list;
 };

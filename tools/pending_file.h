@@ -5,21 +5,31 @@
 namespace ferrovane::host
 {
 
-// A file that appears under its final name only when it is complete: it is
-// written under a temporary name in the same folder (so the rename stays on
-// one file system) and renamed by commit(). Until then the final name is
-// untouched; without commit() the temporary file is removed again, also when
-// the tool is interrupted by SIGINT or SIGTERM.
+// A file that appears under its final name only when it is complete. The
+// constructor creates it at once under a temporary name in the final file's
+// folder (so that every reason it cannot be written shows before any work is
+// done, and the rename stays on one file system); commit() renames it into
+// place. Until then the final name is untouched; without commit() the
+// temporary file is removed again, also when the tool ends on SIGINT,
+// SIGTERM, SIGHUP or SIGPIPE.
+//
+// A final name that is a symbolic link is written through: the link stays
+// and its target is replaced. A file that is replaced keeps its permissions
+// (and, where the user may set them, owner and group); one that the user may
+// not write is refused.
 class PendingFile
 {
 public:
+    // Throws ToolError naming finalPath and why it cannot be written.
     explicit PendingFile(std::string finalPath);
     ~PendingFile();
 
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
+    // The temporary file, open for writing as descriptor().
     const std::string& path() const { return temporaryPath; }
+    int descriptor() const { return fd; }
     const std::string& target() const { return finalPath; }
 
     // Renames the temporary file to the final name; throws ToolError on failure.
@@ -27,7 +37,9 @@ public:
 
 private:
     std::string finalPath;
+    std::string writtenPath; // finalPath with symbolic links followed
     std::string temporaryPath;
+    int fd{-1};
     bool committed{false};
 };
 

@@ -225,4 +225,14 @@ void PluginInstance::loadState(const PresetContents& preset, const std::string& 
                 "the controller state in " + name);
 }
 
+std::unique_ptr<PluginInstance> openInstance(const std::string& bundle,
+                                             const std::optional<PresetContents>& preset,
+                                             const std::string& presetName)
+{
+    auto instance = std::make_unique<PluginInstance>(std::make_shared<PluginModule>(bundle));
+    if (preset)
+        instance->loadState(*preset, presetName);
+    return instance;
+}
+
 } // namespace ferrovane::host

@@ -12,6 +12,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ferrovane::host
@@ -79,5 +80,11 @@ private:
     bool active{false};
     bool processing{false};
 };
+
+// The instance a command works on: the bundle loaded, then the preset (if
+// any) handed to it.
+std::unique_ptr<PluginInstance> openInstance(const std::string& bundle,
+                                             const std::optional<PresetContents>& preset,
+                                             const std::string& presetName);
 
 } // namespace ferrovane::host

@@ -7,8 +7,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ferrovane::host
 {
@@ -61,6 +64,11 @@ bool isClassIdText(const std::string& text)
            std::all_of(text.begin(), text.end(),
                        [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
+
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 struct Chunk
 {
@@ -181,28 +189,58 @@ PresetContents decodePreset(const Bytes& file, const std::string& name)
 
 PresetContents readPresetFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    auto refuse = [&](const std::string& why)
+    {
+        return ToolError("cannot read " + path + ": " + why);
+    };
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0)
+        throw refuse(std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        throw refuse("it is a folder");
+    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
     if (!in)
-        throw ToolError("cannot read " + path + ": " + std::strerror(errno));
-    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw ToolError("cannot read " + path);
+        throw refuse(std::strerror(errno));
+    Bytes file;
+    std::uint8_t chunk[4096];
+    while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, in.get()))
+        file.insert(file.end(), chunk, chunk + got);
+    if (std::ferror(in.get()))
+        throw refuse(std::strerror(errno));
     return decodePreset(file, path);
+}
+
+void writePresetFile(PendingFile& pending, const PresetContents& contents)
+{
+    const Bytes file = encodePreset(contents);
+    std::size_t written = 0;
+    while (written < file.size())
+    {
+        const ssize_t result =
+            ::write(pending.descriptor(), file.data() + written, file.size() - written);
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result <= 0)
+            throw ToolError("cannot write " + pending.target() + ": " + std::strerror(errno));
+        written += static_cast<std::size_t>(result);
+    }
+    pending.commit();
 }
 
 void writePresetFile(const std::string& path, const PresetContents& contents)
 {
-    const Bytes file = encodePreset(contents);
     PendingFile pending(path);
-    {
-        std::ofstream out(pending.path(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(file.data()),
-                  static_cast<std::streamsize>(file.size()));
-        out.close();
-        if (!out)
-            throw ToolError("cannot write " + path);
-    }
-    pending.commit();
+    writePresetFile(pending, contents);
+}
+
+void requirePresetName(const std::string& path)
+{
+    constexpr std::string_view kExtension = ".vstpreset";
+    if (path.size() <= kExtension.size() ||
+        path.compare(path.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
+        throw UsageError("a preset is written as NAME.vstpreset, not as \"" + path + "\"");
 }
 
 } // namespace ferrovane::host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pending_file.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,5 +35,11 @@ PresetContents decodePreset(const Bytes& file, const std::string& name);
 PresetContents readPresetFile(const std::string& path);
 // Writes through a temporary file, so that a failure leaves nothing behind.
 void writePresetFile(const std::string& path, const PresetContents& contents);
+// Writes into a pending file made beforehand, and commits it.
+void writePresetFile(PendingFile& pending, const PresetContents& contents);
+
+// A preset written by the tool is named *.vstpreset, so that a slip of the
+// keyboard cannot turn an audio file into a preset; throws UsageError.
+void requirePresetName(const std::string& path);
 
 } // namespace ferrovane::host

@@ -7,24 +7,24 @@
 namespace ferrovane::host
 {
 
-// A one-line progress bar on standard error. It draws only when standard
-// error is a terminal and the work has already taken a moment, so short runs
-// and redirected output stay clean.
+// A one-line progress bar on standard error, redrawn in place: only when
+// standard error is a terminal and the tool is not quiet. Every drawing fits
+// the terminal's width (it never wraps), shows the time taken and, when the
+// total is known, the time left; the bar is erased when the work is done.
 class Progress
 {
 public:
-    Progress(std::string label, std::size_t total);
+    // A total of 0 is unknown: the bar then shows what was done and the time.
+    Progress(std::string label, std::size_t total, bool quiet);
     ~Progress();
 
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
     void update(std::size_t done);
-    // Clears the bar's line.
-    void finish();
 
 private:
-    void draw(std::size_t done);
+    void finish();
 
     std::string label;
     std::size_t total;
@@ -33,5 +33,10 @@ private:
     std::chrono::steady_clock::time_point start;
     std::chrono::steady_clock::time_point lastDraw;
 };
+
+// The bar's line for `width` columns: at most width - 1 characters, so that
+// the cursor never reaches the last column and the terminal never wraps.
+std::string progressLine(const std::string& label, std::size_t done, std::size_t total,
+                         double elapsedSeconds, std::size_t width);
 
 } // namespace ferrovane::host

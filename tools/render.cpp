@@ -1,11 +1,18 @@
 #include "commands.h"
 
-#include "audio_file.h"
+#include "audio_sink.h"
+#include "audio_source.h"
 #include "block_processor.h"
 #include "default_signal.h"
 #include "parameter_course.h"
 #include "plugin_instance.h"
+#include "progress.h"
+#include "tool_error.h"
+#include "tool_messages.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -13,101 +20,205 @@
 
 namespace ferrovane::host
 {
-
 namespace
 {
 
-void printParameterTexts(const ParameterSet& parameters)
+constexpr const char* kStandardStream = "-";
+
+bool sameFile(const std::string& a, const std::string& b)
 {
-    std::string line;
-    for (const ParameterEntry& parameter : parameters.entries())
-        line += (line.empty() ? "" : ", ") + parameter.title + " " +
-                parameters.currentValueText(parameter);
-    if (!line.empty())
-        std::printf("  parameters: %s\n", line.c_str());
+    if (a == kStandardStream || b == kStandardStream)
+        return false;
+    if (a == b)
+        return true;
+    struct stat first
+    {
+    };
+    struct stat second
+    {
+    };
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// The command's plug-in instance, with the preset it names loaded. A preset
-// that cannot be used stops the command before the plug-in is loaded.
-std::unique_ptr<PluginInstance> openInstance(const CommandLine& line)
+std::string seconds(std::size_t frames, double sampleRate)
 {
-    std::optional<PresetContents> preset;
-    if (line.loadPreset)
-        preset = readPresetFile(*line.loadPreset);
-    auto instance = std::make_unique<PluginInstance>(std::make_shared<PluginModule>(line.bundle));
-    if (preset)
-        instance->loadState(*preset, *line.loadPreset);
-    return instance;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frames) / sampleRate);
+    return text;
+}
+
+// A source read one block ahead, so that the block that ends the file is
+// known to be the last before it is processed.
+class BlockReader
+{
+public:
+    BlockReader(AudioSource& source_, std::size_t blockSize)
+        : source(source_)
+        , ahead(source.channelCount(), std::vector<float>(blockSize))
+    {
+        for (auto& channel : ahead)
+            pointers.push_back(channel.data());
+        refill();
+    }
+
+    std::size_t available() const { return count - start; }
+
+    // Moves `frames` (at most available()) frames into `channels`.
+    void take(float* const* channels, std::size_t frames)
+    {
+        for (std::size_t c = 0; c < ahead.size(); ++c)
+            std::copy_n(ahead[c].begin() + static_cast<std::ptrdiff_t>(start), frames, channels[c]);
+        start += frames;
+        if (start == count)
+            refill();
+    }
+
+private:
+    void refill()
+    {
+        start = 0;
+        count = source.read(pointers.data(), ahead.front().size());
+    }
+
+    AudioSource& source;
+    std::vector<std::vector<float>> ahead;
+    std::vector<float*> pointers;
+    std::size_t start{0};
+    std::size_t count{0};
+};
+
+std::string damage(const AudioSource& source, std::size_t missing)
+{
+    return source.name() + " ends " + seconds(missing, source.sampleRate()) +
+           " before its header says it does (a truncated file?)";
 }
 
 } // namespace
 
 void runRender(const CommandLine& line)
 {
-    const AudioBuffer input = line.input ? readAudioFile(*line.input) : defaultSignal();
-    const std::string inputName = line.input ? *line.input : "the built-in test signal";
-    const auto instancePtr = openInstance(line);
-    PluginInstance& instance = *instancePtr;
+    // Everything the command line alone says is checked first, then the
+    // files that are read (their headers only), then the files that are
+    // written (created under temporary names), then the plug-in and the
+    // values it reads; only then is any audio read.
+    const auto& positional = line.positional;
+    if (line.testSignal && positional.size() == 3)
+        throw UsageError("--test-signal takes the place of IN: give BUNDLE --test-signal OUT");
+    if (!line.testSignal && positional.size() == 2)
+        throw UsageError(
+            "render needs IN and OUT, and got only \"" + positional[1] +
+            "\"; for the built-in test signal, give --test-signal OUT" +
+            (line.settings.empty() ? "" : " (a file name that contains '=' goes after --)"));
+    const std::string& output = positional.back();
+    const std::optional<std::string> input =
+        line.testSignal ? std::nullopt : std::optional<std::string>(positional[1]);
+    const FileType& type = outputFileType(output, line.type, line.format);
+    if (output == kStandardStream)
+        sendSummaryToStandardError();
+    if (input && sameFile(*input, output))
+        throw UsageError("OUT " + output + " is IN: render never writes over its input");
+    if (line.savePreset)
+    {
+        requirePresetName(*line.savePreset);
+        if (sameFile(*line.savePreset, output))
+            throw UsageError("--save-preset " + *line.savePreset + " is OUT as well");
+        if (input && sameFile(*line.savePreset, *input))
+            throw UsageError("--save-preset " + *line.savePreset + " is IN");
+    }
+    if (line.loadPreset && sameFile(*line.loadPreset, output))
+        throw UsageError("OUT " + output + " is the --preset file");
 
-    const ParameterSet parameters(instance.controller());
-    const auto courses =
-        resolveCourses(parameters, line.settings, line.automation, input.seconds());
+    std::optional<PresetContents> preset;
+    if (line.loadPreset)
+        preset = readPresetFile(*line.loadPreset);
+    std::unique_ptr<AudioSource> source;
+    std::size_t missing = 0;
+    if (input)
+    {
+        auto file = std::make_unique<AudioFileSource>(*input);
+        missing = file->missingFrames();
+        source = std::move(file);
+    }
+    else
+        source = std::make_unique<AudioBufferSource>(defaultSignal(), "the built-in test signal");
+    if (missing > 0 && line.strict)
+        throw ToolError("refusing " + damage(*source, missing) + " (--strict)");
+    if (missing > 0)
+        warning(damage(*source, missing) + "; rendering what there is");
 
-    const ProcessingSetup setup{static_cast<int>(input.channelCount()), input.sampleRate,
-                                line.blockSize, Steinberg::Vst::kOffline};
-    instance.startProcessing(setup);
-    BlockProcessor processor(instance, setup);
-    AudioBuffer output;
+    const std::size_t channels = source->channelCount();
+    const double sampleRate = source->sampleRate();
+    AudioFileSink sink(output, type, line.format, sampleRate, channels);
+    std::optional<PendingFile> presetFile;
+    if (line.savePreset)
+        presetFile.emplace(*line.savePreset);
+
+    const auto instance = openInstance(line.bundle(), preset, line.loadPreset.value_or(""));
+    const ParameterSet parameters(instance->controller());
+    std::optional<double> duration;
+    if (const auto frames = source->promisedFrames())
+        duration = static_cast<double>(*frames) / sampleRate;
+    const auto courses = resolveCourses(parameters, line.settings, line.automation, duration);
+
+    const ProcessingSetup setup{static_cast<int>(channels), sampleRate, line.blockSize,
+                                Steinberg::Vst::kOffline};
+    instance->startProcessing(setup);
+    BlockProcessor processor(*instance, setup);
+    BlockReader reader(*source, static_cast<std::size_t>(line.blockSize));
+    std::size_t position = 0;
     const auto started = std::chrono::steady_clock::now();
     {
-        Progress progress("rendering", input.frameCount());
-        processor.run(input, output, courses, &progress);
+        Progress progress("rendering", source->promisedFrames().value_or(0), isQuiet());
+        while (const std::size_t available = reader.available())
+        {
+            // A switch steps at its point's sample: the block ends there.
+            std::size_t frames = available;
+            for (const ParameterCourse& course : courses)
+                if (const auto step = course.nextStep(position, sampleRate))
+                    frames = std::min(frames, *step - position);
+            reader.take(processor.input(), frames);
+            processor.process(frames, courses, position, reader.available() == 0);
+            sink.write(processor.output(), frames);
+            position += frames;
+            progress.update(position);
+        }
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    instance.stopProcessing();
+    instance->stopProcessing();
 
-    writeAudioFile(line.output, output, line.format);
-    if (line.savePreset)
-        writePresetFile(*line.savePreset, instance.saveState());
+    if (const auto* file = dynamic_cast<const AudioFileSource*>(source.get());
+        file && file->missingFrames() > missing)
+    {
+        if (line.strict)
+            throw ToolError("refusing " + damage(*source, file->missingFrames()) + " (--strict)");
+        warning(damage(*source, file->missingFrames()) + "; rendered what there was");
+    }
+    sink.finish();
+    if (presetFile)
+        writePresetFile(*presetFile, instance->saveState());
+    const std::string outputName = sink.isStandardOutput() ? "standard output" : output;
+    if (sink.clippedSamples() > 0)
+        warning(std::to_string(sink.clippedSamples()) + " samples beyond full scale clipped in " +
+                outputName + " (" + sink.description() +
+                "; --float keeps them where the file type takes it)");
 
-    std::printf("rendered %s (%.2f s, %zu channel%s, %.0f Hz) through \"%s\" in %zu-sample blocks, "
-                "%.3f s\n",
-                inputName.c_str(), input.seconds(), input.channelCount(),
-                input.channelCount() == 1 ? "" : "s", input.sampleRate,
-                instance.audioClass().name.c_str(), static_cast<std::size_t>(line.blockSize),
-                took.count());
-    printParameterTexts(parameters);
+    summary("rendered %s (%s, %zu channel%s, %.0f Hz) through \"%s\" in %d-sample blocks, "
+            "%.3f s\n",
+            source->name().c_str(), seconds(position, sampleRate).c_str(), channels,
+            channels == 1 ? "" : "s", sampleRate, instance->audioClass().name.c_str(),
+            line.blockSize, took.count());
+    if (!parameters.entries().empty())
+        summary("  parameters: %s\n", parameters.currentTexts().c_str());
     for (const ParameterCourse& course : courses)
         if (course.points.size() > 1)
-            std::printf(
-                "  automated: %s, %zu points from %s to %s\n", course.parameter->title.c_str(),
-                course.points.size(),
-                parameters.valueText(*course.parameter, course.points.front().value).c_str(),
-                parameters.valueText(*course.parameter, course.points.back().value).c_str());
-    std::printf("wrote %s (%s)\n", line.output.c_str(), describe(line.format));
+            summary("  automated: %s, %zu points, from %s to %s\n", course.parameter->title.c_str(),
+                    course.points.size(),
+                    parameters.valueText(*course.parameter, course.points.front().value).c_str(),
+                    parameters.currentValueText(*course.parameter).c_str());
+    summary("wrote %s (%s)\n", outputName.c_str(), sink.description().c_str());
     if (line.savePreset)
-        std::printf("wrote %s (preset)\n", line.savePreset->c_str());
-}
-
-void runSavePreset(const CommandLine& line)
-{
-    const auto instancePtr = openInstance(line);
-    PluginInstance& instance = *instancePtr;
-
-    const ParameterSet parameters(instance.controller());
-    const auto courses = resolveCourses(parameters, line.settings, {}, 0.0);
-    // The component learns parameter values only through process calls: one
-    // block without audio carries them.
-    const ProcessingSetup setup{2, 48000.0, line.blockSize, Steinberg::Vst::kOffline};
-    instance.startProcessing(setup);
-    BlockProcessor processor(instance, setup);
-    processor.flush(courses);
-    instance.stopProcessing();
-
-    writePresetFile(line.output, instance.saveState());
-    std::printf("wrote %s (preset of \"%s\")\n", line.output.c_str(),
-                instance.audioClass().name.c_str());
-    printParameterTexts(parameters);
+        summary("wrote %s (preset)\n", line.savePreset->c_str());
 }
 
 } // namespace ferrovane::host

@@ -82,6 +82,11 @@ void* findExport(void* handle, const char* name)
     return ::dlsym(handle, name);
 }
 
+std::string withoutPrefix(const std::string& text, const std::string& prefix)
+{
+    return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
+}
+
 } // namespace
 
 std::string bundleLibraryPath(const std::string& bundlePath)
@@ -98,30 +103,32 @@ std::unique_ptr<Module> Module::load(const std::string& bundlePath, std::string&
     std::string bundle = withoutTrailingSlashes(bundlePath);
     if (!exists(bundle))
     {
-        error = "bundle not found: " + bundle;
+        error = "it does not exist";
         return nullptr;
     }
     if (!isDirectory(bundle))
     {
-        error = "not a bundle (a bundle is a folder): " + bundle;
+        error = "it is not a folder, as a bundle is";
         return nullptr;
     }
     if (!endsWith(folderName(bundle), kBundleExtension))
     {
-        error = "not a VST 3 bundle (the folder name does not end in .vst3): " + bundle;
+        error = "its name does not end in .vst3, as a bundle's does";
         return nullptr;
     }
     std::string library = bundleLibraryPath(bundle);
+    const std::string inBundle = library.substr(bundle.size() + 1);
     if (!isRegularFile(library))
     {
-        error = "bundle has no library for this architecture: " + library + " is missing";
+        error = "it has no library for this architecture (" + inBundle + " is missing)";
         return nullptr;
     }
 
     void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
     {
-        error = "cannot load " + library + ": " + lastDlError();
+        error = "its library " + inBundle +
+                " does not load: " + withoutPrefix(lastDlError(), library + ": ");
         return nullptr;
     }
     auto fail = [&](std::string why)
@@ -133,21 +140,21 @@ std::unique_ptr<Module> Module::load(const std::string& bundlePath, std::string&
 
     auto entry = reinterpret_cast<EntryProc>(findExport(handle, "ModuleEntry"));
     if (entry == nullptr)
-        return fail(library + " does not export ModuleEntry");
+        return fail("its library " + inBundle + " does not export ModuleEntry");
     auto exit = reinterpret_cast<ExitProc>(findExport(handle, "ModuleExit"));
     if (exit == nullptr)
-        return fail(library + " does not export ModuleExit");
+        return fail("its library " + inBundle + " does not export ModuleExit");
     auto getFactory = reinterpret_cast<GetFactoryProc>(findExport(handle, "GetPluginFactory"));
     if (getFactory == nullptr)
-        return fail(library + " does not export GetPluginFactory");
+        return fail("its library " + inBundle + " does not export GetPluginFactory");
 
     if (!entry(handle))
-        return fail("ModuleEntry of " + library + " returned false");
+        return fail("the ModuleEntry of " + inBundle + " returned false");
     IPluginFactory* factory = getFactory();
     if (factory == nullptr)
     {
         exit();
-        return fail("GetPluginFactory of " + library + " returned no factory");
+        return fail("the GetPluginFactory of " + inBundle + " returned no factory");
     }
     return std::unique_ptr<Module>(
         new Module(std::move(library), handle, getFactory, exit, factory));

@@ -19,7 +19,8 @@ class Module
 {
 public:
     // Loads the bundle and takes one reference to its factory. On failure
-    // returns null and says why in `error`; whatever was already done is undone
+    // returns null and says why in `error` (without the bundle's path, which
+    // the caller names); whatever was already done is undone
     // (ModuleExit after a successful ModuleEntry, then dlclose).
     static std::unique_ptr<Module> load(const std::string& bundlePath, std::string& error);
 

@@ -1,5 +1,9 @@
-// What the tool refuses: each case ends with a non-zero exit status, a
-// message that names the problem, and no output file, not even a temporary one.
+// What the tool refuses: each case ends with its exit status (2 for a command
+// line the tool cannot take, 1 for a file or plug-in it cannot use) and one
+// message that names what failed and why; no file in the folder is replaced
+// or added, not even a temporary one. Cases whose input is standard input
+// also show that no audio was read before the refusal: the pipe still holds
+// all of it.
 
 #include "reference_render.h"
 #include "tool_runner.h"
@@ -36,10 +40,24 @@ void writeThreeChannels(const std::string& path)
     sf_close(file);
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+constexpr std::size_t kInputFrames = 4800;
+constexpr std::size_t kInputAudioBytes = kInputFrames * 2 * sizeof(float);
+
 struct RefusalCase
 {
     const char* name;
-    std::vector<std::string> arguments; // BUNDLE stands for the bundle
+    // BUNDLE stands for the bundle; with "-" as IN, a WAV file comes
+    // through standard input.
+    std::vector<std::string> arguments;
+    int exitStatus;
     const char* message;
 };
 
@@ -52,14 +70,20 @@ class Refusal : public ::testing::TestWithParam<RefusalCase>
 {
 protected:
     // Inputs for the cases: a good file, files that are not what they
-    // claim, and presets that are damaged or of another plug-in.
+    // claim, presets that are damaged or of another plug-in, an existing
+    // output, folders where files are expected.
     void SetUp() override
     {
-        writeAudioFile(folder.path("in.wav"), testSignal(2, 4800, 48000.0), SampleFormat::float32);
+        writeAudioFile(folder.path("in.wav"), testSignal(2, kInputFrames, 48000.0),
+                       SampleFormat::float32);
         writeText(folder.path("text.wav"), "this is not audio\n");
+        writeText(folder.path("out.wav"), "an earlier output");
         writeThreeChannels(folder.path("three.wav"));
         writeText(folder.path("garbage.vstpreset"), std::string(100, 'x'));
         std::filesystem::create_directory(folder.path("empty.vst3"));
+        std::filesystem::create_directory(folder.path("folder.wav"));
+        std::filesystem::create_directory(folder.path("folder.vstpreset"));
+        std::filesystem::create_symlink("in.wav", folder.path("link.wav"));
 
         const ToolRun saved = folder.run({"save-preset", bundle(), "good.vstpreset", "Drive=+3"});
         ASSERT_EQ(saved.exitStatus, 0) << saved.err;
@@ -70,11 +94,11 @@ protected:
         PresetContents other = readPresetFile(folder.path("good.vstpreset"));
         other.classId = "00112233445566778899AABBCCDDEEFF";
         writePresetFile(folder.path("other.vstpreset"), other);
-        before = folder.files();
+        before = folder.contents();
     }
 
     ToolFolder folder;
-    std::vector<std::string> before;
+    std::map<std::string, std::string> before;
 };
 
 TEST_P(Refusal, FailsCleanly)
@@ -82,74 +106,199 @@ TEST_P(Refusal, FailsCleanly)
     std::vector<std::string> arguments;
     for (const std::string& argument : GetParam().arguments)
         arguments.push_back(argument == "BUNDLE" ? bundle() : argument);
-    const ToolRun run = folder.run(arguments);
-    EXPECT_NE(run.exitStatus, 0);
-    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
-    EXPECT_EQ(folder.files(), before) << "left a file behind";
+    const bool fromPipe = std::find(arguments.begin(), arguments.end(), "-") != arguments.end();
+    const ToolRun run =
+        fromPipe ? folder.run(arguments, fileBytes(folder.path("in.wav"))) : folder.run(arguments);
+
+    EXPECT_EQ(run.exitStatus, GetParam().exitStatus) << run.err;
+    EXPECT_EQ(occurrences(run.err, GetParam().message), 1u) << run.err;
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 1u) << "one message:\n" << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(folder.contents(), before) << "a file was replaced, added or removed";
+    std::vector<std::string> names;
+    for (const auto& [name, content] : before)
+        names.push_back(name);
+    for (const char* folderName : {"empty.vst3", "folder.vstpreset", "folder.wav"})
+        names.push_back(folderName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(folder.files(), names) << "left a file behind";
+    if (fromPipe)
+    {
+        EXPECT_GE(run.unreadInput, kInputAudioBytes) << "audio was read before the refusal";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusal,
     ::testing::Values(
+        // Inputs that cannot be read.
         RefusalCase{"MissingInput",
                     {"render", "BUNDLE", "nothere.wav", "out.wav"},
-                    "nothere.wav: No such file"},
-        RefusalCase{
-            "UnreadableInput", {"render", "BUNDLE", "text.wav", "out.wav"}, "cannot read text.wav"},
-        RefusalCase{
-            "ThreeChannels", {"render", "BUNDLE", "three.wav", "out.wav"}, "has 3 channels"},
+                    1,
+                    "cannot read nothere.wav: No such file or directory"},
+        RefusalCase{"InputNotAudio",
+                    {"render", "BUNDLE", "text.wav", "new.wav"},
+                    1,
+                    "cannot read text.wav: it is not in a format libsndfile reads"},
+        RefusalCase{"InputIsAFolder",
+                    {"render", "BUNDLE", "folder.wav", "new.wav"},
+                    1,
+                    "cannot read folder.wav: it is a folder"},
+        RefusalCase{"ThreeChannels",
+                    {"render", "BUNDLE", "three.wav", "new.wav"},
+                    1,
+                    "cannot read three.wav: it has 3 channels"},
+        // A forgotten or mistaken output never replaces a file.
+        RefusalCase{"ForgottenOutput",
+                    {"render", "BUNDLE", "in.wav", "Drive=+3"},
+                    2,
+                    "render needs IN and OUT, and got only \"in.wav\""},
+        RefusalCase{"OutputNameWithEquals",
+                    {"render", "BUNDLE", "in.wav", "new=1.wav"},
+                    2,
+                    "a file name that contains '=' goes after --"},
+        RefusalCase{"OutputIsInput",
+                    {"render", "BUNDLE", "in.wav", "in.wav"},
+                    2,
+                    "render never writes over its input"},
+        RefusalCase{"OutputIsInputThroughALink",
+                    {"render", "BUNDLE", "in.wav", "link.wav"},
+                    2,
+                    "render never writes over its input"},
+        RefusalCase{"TestSignalBesideInput",
+                    {"render", "BUNDLE", "--test-signal", "in.wav", "out.wav"},
+                    2,
+                    "--test-signal takes the place of IN"},
+        RefusalCase{"SavePresetIsOutput",
+                    {"render", "BUNDLE", "-", "new.wav", "--save-preset", "new.wav"},
+                    2,
+                    "a preset is written as NAME.vstpreset"},
+        RefusalCase{"SavePresetOverAudio",
+                    {"save-preset", "BUNDLE", "in.wav", "Drive=+3"},
+                    2,
+                    "a preset is written as NAME.vstpreset"},
+        // Every argument is checked before any audio is read.
+        RefusalCase{"MissingOutputFolder",
+                    {"render", "BUNDLE", "-", "nothere/new.wav"},
+                    1,
+                    "cannot write nothere/new.wav: the folder nothere/ does not exist"},
+        RefusalCase{"OutputIsAFolder",
+                    {"render", "BUNDLE", "-", "folder.wav"},
+                    1,
+                    "cannot write folder.wav: it is a folder"},
+        RefusalCase{"OutputInsideAFile",
+                    {"render", "BUNDLE", "-", "in.wav/new.wav"},
+                    1,
+                    "cannot write in.wav/new.wav: in.wav/ is not a folder"},
+        RefusalCase{"SavePresetUnwritable",
+                    {"render", "BUNDLE", "-", "new.wav", "--save-preset", "nothere/p.vstpreset"},
+                    1,
+                    "cannot write nothere/p.vstpreset: the folder nothere/ does not exist"},
         RefusalCase{"MissingBundle",
-                    {"render", "nothere.vst3", "in.wav", "out.wav"},
-                    "cannot load nothere.vst3"},
+                    {"render", "nothere.vst3", "-", "new.wav"},
+                    1,
+                    "cannot load nothere.vst3: "},
         RefusalCase{"BundleWithoutLibrary",
-                    {"render", "empty.vst3", "in.wav", "out.wav"},
-                    "cannot load empty.vst3"},
+                    {"render", "empty.vst3", "-", "new.wav"},
+                    1,
+                    "cannot load empty.vst3: "},
         RefusalCase{"UnknownParameter",
-                    {"render", "BUNDLE", "in.wav", "out.wav", "Gain=+3"},
+                    {"render", "BUNDLE", "-", "new.wav", "Gain=+3"},
+                    1,
                     "unknown parameter \"Gain\""},
-        RefusalCase{"RejectedText",
-                    {"render", "BUNDLE", "in.wav", "out.wav", "HQ=On"},
-                    "does not take \"On\" as a value of HQ"},
+        RefusalCase{"RejectedSwitchText",
+                    {"render", "BUNDLE", "-", "new.wav", "HQ=maybe"},
+                    1,
+                    "does not take \"maybe\" as a value of HQ; it takes off, on (any case), 0/1, "
+                    "false/true, off/on, or '@'"},
         RefusalCase{"RejectedDriveText",
-                    {"render", "BUNDLE", "in.wav", "out.wav", "Drive=loud"},
-                    "does not take \"loud\" as a value of Drive"},
+                    {"render", "BUNDLE", "-", "new.wav", "Drive=loud"},
+                    1,
+                    "does not take \"loud\" as a value of Drive; it takes a number from -18.00 dB "
+                    "to 18.00 dB"},
         RefusalCase{"RejectedRampText",
-                    {"render", "BUNDLE", "in.wav", "out.wav", "--ramp", "HQ=off..maybe"},
+                    {"render", "BUNDLE", "-", "new.wav", "--ramp", "Drive=0..maybe"},
+                    1,
                     "does not take \"maybe\""},
+        RefusalCase{"RampOfASwitch",
+                    {"render", "BUNDLE", "-", "new.wav", "--ramp", "HQ=off..on"},
+                    1,
+                    "HQ has 2 states: give its steps with --points"},
         RefusalCase{"NormalizedOutOfRange",
-                    {"render", "BUNDLE", "in.wav", "out.wav", "Drive=@1.5"},
+                    {"render", "BUNDLE", "-", "new.wav", "Drive=@1.5"},
+                    1,
                     "from 0 to 1"},
         RefusalCase{"GarbagePreset",
-                    {"render", "BUNDLE", "in.wav", "out.wav", "--preset", "garbage.vstpreset"},
+                    {"render", "BUNDLE", "-", "new.wav", "--preset", "garbage.vstpreset"},
+                    1,
                     "garbage.vstpreset is not a usable preset"},
         RefusalCase{"TruncatedPreset",
-                    {"render", "BUNDLE", "in.wav", "out.wav", "--preset", "cut.vstpreset"},
+                    {"render", "BUNDLE", "-", "new.wav", "--preset", "cut.vstpreset"},
+                    1,
                     "cut.vstpreset is not a usable preset"},
         RefusalCase{"PresetOfAnotherClass",
-                    {"render", "BUNDLE", "in.wav", "out.wav", "--preset", "other.vstpreset"},
+                    {"render", "BUNDLE", "-", "new.wav", "--preset", "other.vstpreset"},
+                    1,
                     "is a preset of class 00112233445566778899AABBCCDDEEFF"},
+        RefusalCase{"PresetIsAFolder",
+                    {"render", "BUNDLE", "-", "new.wav", "--preset", "folder.vstpreset"},
+                    1,
+                    "cannot read folder.vstpreset: it is a folder"},
         RefusalCase{"PresetNotThere",
                     {"info", "BUNDLE", "--preset", "nothere.vstpreset"},
-                    "cannot read nothere"},
+                    1,
+                    "cannot read nothere.vstpreset: No such file or directory"},
         RefusalCase{"SaveWithUnknownParameter",
                     {"save-preset", "BUNDLE", "p.vstpreset", "Mix=50"},
+                    1,
                     "unknown parameter \"Mix\""},
+        RefusalCase{"SavePresetIntoMissingFolder",
+                    {"save-preset", "BUNDLE", "nothere/p.vstpreset"},
+                    1,
+                    "cannot write nothere/p.vstpreset: the folder nothere/ does not exist"},
+        // File types come from the extension.
+        RefusalCase{"UnknownExtension",
+                    {"render", "BUNDLE", "-", "new.xyz"},
+                    2,
+                    "cannot write new.xyz: the tool writes no .xyz files, only wav, "},
+        RefusalCase{"NoExtension",
+                    {"render", "BUNDLE", "-", "new"},
+                    2,
+                    "cannot tell which file type new should be: it has no extension"},
+        RefusalCase{"FloatFlac",
+                    {"render", "BUNDLE", "-", "new.flac", "--float"},
+                    2,
+                    "FLAC takes 24-bit integer or 16-bit integer samples, not 32-bit float"},
+        RefusalCase{"VorbisWithSampleFormat",
+                    {"render", "BUNDLE", "-", "new.ogg", "--pcm16"},
+                    2,
+                    "Ogg Vorbis takes no sample format option"},
+        RefusalCase{"TwoSampleFormats",
+                    {"render", "BUNDLE", "-", "new.wav", "--pcm16", "--pcm24"},
+                    2,
+                    "give one sample format"},
+        RefusalCase{"AnalyzeToJpeg",
+                    {"analyze", "BUNDLE", "picture.jpg"},
+                    2,
+                    "analyze draws a PNG picture: name it *.png, not \"picture.jpg\""},
+        RefusalCase{"AnalyzeIntoMissingFolder",
+                    {"analyze", "BUNDLE", "nothere/picture.png"},
+                    1,
+                    "cannot write nothere/picture.png: the folder nothere/ does not exist"},
+        // The command line itself.
         RefusalCase{"UnknownOption",
-                    {"render", "BUNDLE", "out.wav", "--speed", "2"},
-                    "does not take the option --speed"}),
+                    {"render", "BUNDLE", "in.wav", "new.wav", "--speed", "2"},
+                    2,
+                    "unknown option --speed"},
+        RefusalCase{"OptionOfAnotherCommand",
+                    {"render", "BUNDLE", "in.wav", "new.wav", "--seconds", "2"},
+                    2,
+                    "render does not take the option --seconds"},
+        RefusalCase{"UnknownCommand",
+                    {"play", "BUNDLE"},
+                    2,
+                    "unknown command \"play\"; the commands are info, render, "}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Refusal, FailedRenderLeavesAnExistingOutputAlone)
-{
-    ToolFolder folder;
-    writeText(folder.path("out.wav"), "keep me");
-    const ToolRun run = folder.run({"render", bundle(), "out.wav", "HQ=perhaps"});
-    EXPECT_NE(run.exitStatus, 0);
-    std::ifstream in(folder.path("out.wav"));
-    std::string content;
-    std::getline(in, content);
-    EXPECT_EQ(content, "keep me");
-}
 
 } // namespace
 } // namespace ferrovane::host::testing

@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace ferrovane::host::testing
 {
@@ -27,12 +25,6 @@ std::string parameterLine(const std::string& output)
     return output.substr(start, output.find('\n', start) - start);
 }
 
-Bytes fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A restored component plays with the drive gain its state holds, a float.
 double storedGain(const PresetContents& preset)
 {
@@ -44,13 +36,14 @@ double storedGain(const PresetContents& preset)
 TEST(Preset, RoundTripThroughAFreshInstance)
 {
     ToolFolder folder;
-    const ToolRun saved = folder.run({"render", bundle(), "first.wav", "Drive=+6", "HQ=on", "BW=on",
-                                      "--save-preset", "first.vstpreset"});
+    const ToolRun saved = folder.run({"render", bundle(), "--test-signal", "first.wav", "Drive=+6",
+                                      "HQ=on", "BW=on", "--save-preset", "first.vstpreset"});
     ASSERT_EQ(saved.exitStatus, 0) << saved.err;
     EXPECT_EQ(parameterLine(saved.out), "parameters: Drive 6.00 dB, HQ on, BW on, Bypass Off");
 
-    const ToolRun loaded = folder.run({"render", bundle(), "second.wav", "--preset",
-                                       "first.vstpreset", "--save-preset", "second.vstpreset"});
+    const ToolRun loaded =
+        folder.run({"render", bundle(), "--test-signal", "second.wav", "--preset",
+                    "first.vstpreset", "--save-preset", "second.vstpreset"});
     ASSERT_EQ(loaded.exitStatus, 0) << loaded.err;
     EXPECT_EQ(parameterLine(loaded.out), parameterLine(saved.out));
     EXPECT_EQ(fileBytes(folder.path("second.vstpreset")),
@@ -78,8 +71,8 @@ TEST(Preset, SavePresetCommandWithSettingsOnTopWhenLoaded)
     ASSERT_EQ(saved.exitStatus, 0) << saved.err;
     EXPECT_EQ(parameterLine(saved.out), "parameters: Drive -9.00 dB, HQ off, BW on, Bypass Off");
 
-    const ToolRun render =
-        folder.run({"render", bundle(), "out.wav", "--preset", "p.vstpreset", "HQ=on"});
+    const ToolRun render = folder.run(
+        {"render", bundle(), "--test-signal", "out.wav", "--preset", "p.vstpreset", "HQ=on"});
     ASSERT_EQ(render.exitStatus, 0) << render.err;
     EXPECT_EQ(parameterLine(render.out), "parameters: Drive -9.00 dB, HQ on, BW on, Bypass Off");
     const double gain = storedGain(readPresetFile(folder.path("p.vstpreset")));

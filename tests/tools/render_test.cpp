@@ -57,7 +57,10 @@ TEST_P(RenderAgainstReference, OutputHasTheReferenceBits)
     std::vector<std::string> arguments{"render", bundle()};
     AudioBuffer input;
     if (test.channels == 0)
+    {
         input = defaultSignal();
+        arguments.push_back("--test-signal");
+    }
     else
     {
         input = testSignal(test.channels, 12000, 44100.0);
@@ -87,22 +90,30 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"MonoBypass", 1, 512, {"Bypass=@1", "HQ=@1"}, {true, false, true}, 0.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Render, RampIsDeliveredAtBlockStarts)
+// Each block takes the ramp's value at its start, and the last block its
+// end value; the summary and a saved preset show where it ended.
+TEST(Render, RampIsDeliveredAtBlockStartsAndEndsOnItsEndValue)
 {
     ToolFolder folder;
     const AudioBuffer input = testSignal(2, 20000, 48000.0);
     writeAudioFile(folder.path("in.wav"), input, SampleFormat::float32);
-    const ToolRun run = folder.run({"render", bundle(), "in.wav", "out.wav", "--ramp",
-                                    "Drive=@0..@1", "HQ=on", "--block", "256"});
+    const ToolRun run =
+        folder.run({"render", bundle(), "in.wav", "out.wav", "--ramp", "Drive=-18..18", "HQ=on",
+                    "--block", "4096", "--save-preset", "end.vstpreset"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("automated: Drive, 2 points, from -18.00 dB to 18.00 dB"),
+              std::string::npos)
+        << run.out;
+    const ToolRun saved = folder.run({"info", bundle(), "--preset", "end.vstpreset"});
+    EXPECT_NE(saved.out.find("18.00 dB"), std::string::npos) << saved.out;
 
     const double duration = input.seconds();
+    const double lastBlock = 4 * 4096 / 48000.0;
     expectSameAudio(
         readAudioFile(folder.path("out.wav")),
         referenceRender(
-            input, 256, {true, false, false},
-            driveCourse([duration](double time)
-                        { return 0.0 + (1.0 - 0.0) * (time - 0.0) / (duration - 0.0); })));
+            input, 4096, {true, false, false},
+            driveCourse([=](double time) { return time >= lastBlock ? 1.0 : time / duration; })));
 }
 
 TEST(Render, PointListHoldsItsEndsAndInterpolatesBetween)
@@ -173,7 +184,7 @@ TEST(Render, Pcm24OptionWritesTwentyFourBitPcmClippedAtFullScale)
     SNDFILE* file = sf_open(folder.path("out.wav").c_str(), SFM_READ, &info);
     ASSERT_NE(file, nullptr);
     sf_close(file);
-    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    EXPECT_EQ(info.format, SF_FORMAT_WAVEX | SF_FORMAT_PCM_24);
 
     const AudioBuffer expected =
         referenceRender(input, 512, {false, false, false}, driveCourse([](double) { return 1.0; }));

@@ -1,6 +1,7 @@
 #include "tool_runner.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -15,12 +16,75 @@ namespace ferrovane::host::testing
 namespace
 {
 
-std::string readAll(const std::filesystem::path& file)
+// Large enough for every fixture written before the tool starts.
+constexpr int kPipeSize = 1 << 20;
+
+std::filesystem::path outPath(const std::filesystem::path& folder)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return folder / "tool-stdout";
+}
+
+std::filesystem::path errPath(const std::filesystem::path& folder)
+{
+    return folder / "tool-stderr";
+}
+
+pid_t spawn(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+            int standardInput)
+{
+    std::vector<std::string> argv{FERROVANE_TEST_TOOL};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (auto& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0)
+    {
+        const int out = ::open(outPath(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errPath(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || ::dup2(standardInput, STDIN_FILENO) < 0 ||
+            ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0 ||
+            ::chdir(folder.c_str()) != 0)
+            ::_exit(127);
+        ::execv(pointers[0], pointers.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+ToolRun collect(pid_t child, const std::filesystem::path& folder, int inputReadEnd)
+{
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ToolRun result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+                   fileBytes(outPath(folder)), fileBytes(errPath(folder))};
+    if (inputReadEnd >= 0)
+    {
+        ::fcntl(inputReadEnd, F_SETFL, O_NONBLOCK);
+        char buffer[65536];
+        ssize_t got = 0;
+        while ((got = ::read(inputReadEnd, buffer, sizeof buffer)) > 0)
+            result.unreadInput += static_cast<std::size_t>(got);
+    }
+    std::filesystem::remove(outPath(folder));
+    std::filesystem::remove(errPath(folder));
+    return result;
+}
+
+void writeAll(int fd, const std::string& bytes)
+{
+    std::size_t written = 0;
+    while (written < bytes.size())
+    {
+        const ssize_t got = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (got <= 0)
+            throw std::runtime_error("cannot write to the tool's standard input");
+        written += static_cast<std::size_t>(got);
+    }
 }
 
 } // namespace
@@ -28,6 +92,58 @@ std::string readAll(const std::filesystem::path& file)
 std::string bundle()
 {
     return FERROVANE_TEST_BUNDLE;
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+RunningTool::RunningTool(pid_t child_, int input_, int inputReadEnd_, std::filesystem::path folder_)
+    : child(child_)
+    , input(input_)
+    , inputReadEnd(inputReadEnd_)
+    , folder(std::move(folder_))
+{
+}
+
+RunningTool::~RunningTool()
+{
+    closeInput();
+    if (!waited)
+    {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    if (inputReadEnd >= 0)
+        ::close(inputReadEnd);
+}
+
+void RunningTool::write(const std::string& bytes)
+{
+    writeAll(input, bytes);
+}
+
+void RunningTool::closeInput()
+{
+    if (input >= 0)
+        ::close(input);
+    input = -1;
+}
+
+void RunningTool::signal(int number)
+{
+    ::kill(child, number);
+}
+
+ToolRun RunningTool::wait()
+{
+    closeInput();
+    waited = true;
+    return collect(child, folder, inputReadEnd);
 }
 
 ToolFolder::ToolFolder()
@@ -55,37 +171,47 @@ std::vector<std::string> ToolFolder::files() const
     return names;
 }
 
-ToolRun ToolFolder::run(const std::vector<std::string>& arguments) const
+std::map<std::string, std::string> ToolFolder::contents() const
 {
-    const auto outPath = folder / "tool-stdout";
-    const auto errPath = folder / "tool-stderr";
-    std::vector<std::string> argv{FERROVANE_TEST_TOOL};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (auto& argument : argv)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename().string().rfind("tool-std", 0) != 0)
+            files[entry.path().filename().string()] = fileBytes(entry.path().string());
+    return files;
+}
 
-    const pid_t child = ::fork();
-    if (child < 0)
-        throw std::runtime_error("fork failed");
-    if (child == 0)
+ToolRun ToolFolder::run(const std::vector<std::string>& arguments,
+                        const std::optional<std::string>& standardInput) const
+{
+    if (!standardInput)
     {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 ||
-            ::dup2(err, STDERR_FILENO) < 0 || ::chdir(folder.c_str()) != 0)
-            ::_exit(127);
-        ::execv(pointers[0], pointers.data());
-        ::_exit(127);
+        const int empty = ::open("/dev/null", O_RDONLY);
+        const pid_t child = spawn(folder, arguments, empty);
+        ::close(empty);
+        return collect(child, folder, -1);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ToolRun result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-                   readAll(outPath), readAll(errPath)};
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        throw std::runtime_error("pipe failed");
+    if (standardInput->size() > static_cast<std::size_t>(kPipeSize) ||
+        ::fcntl(pipeEnds[1], F_SETPIPE_SZ, kPipeSize) < 0)
+        throw std::runtime_error("the standard input does not fit into a pipe");
+    writeAll(pipeEnds[1], *standardInput);
+    ::close(pipeEnds[1]);
+    const pid_t child = spawn(folder, arguments, pipeEnds[0]);
+    ToolRun result = collect(child, folder, pipeEnds[0]);
+    ::close(pipeEnds[0]);
     return result;
+}
+
+RunningTool ToolFolder::start(const std::vector<std::string>& arguments) const
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        throw std::runtime_error("pipe failed");
+    ::fcntl(pipeEnds[1], F_SETFD, FD_CLOEXEC);
+    const pid_t child = spawn(folder, arguments, pipeEnds[0]);
+    return RunningTool(child, pipeEnds[1], pipeEnds[0], folder);
 }
 
 } // namespace ferrovane::host::testing

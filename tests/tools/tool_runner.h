@@ -3,7 +3,11 @@
 // Runs the command-line host as a separate process, the way a user does, in
 // a temporary folder of its own that is removed afterwards.
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +16,35 @@ namespace ferrovane::host::testing
 
 struct ToolRun
 {
-    int exitStatus;
+    int exitStatus; // 128 + the signal for a tool ended by a signal
     std::string out;
     std::string err;
+    // Bytes of the standard input the tool left unread.
+    std::size_t unreadInput{0};
+};
+
+// The tool started and still running, its standard input a pipe that the
+// test writes to and closes when it likes.
+class RunningTool
+{
+public:
+    RunningTool(pid_t child, int input, int inputReadEnd, std::filesystem::path folder);
+    ~RunningTool();
+
+    RunningTool(const RunningTool&) = delete;
+    RunningTool& operator=(const RunningTool&) = delete;
+
+    void write(const std::string& bytes);
+    void closeInput();
+    void signal(int number);
+    ToolRun wait();
+
+private:
+    pid_t child;
+    int input;
+    int inputReadEnd; // kept open so that unread input can be counted
+    std::filesystem::path folder;
+    bool waited{false};
 };
 
 class ToolFolder
@@ -29,10 +59,17 @@ public:
     std::string path(const std::string& name) const { return (folder / name).string(); }
     // Names of every file in the folder, temporary ones included.
     std::vector<std::string> files() const;
+    // Every regular file's name and content (the folder's own files, not
+    // those in sub-folders).
+    std::map<std::string, std::string> contents() const;
 
-    // Runs ferrovane-host with these arguments; the bundle's path is
-    // bundle(), the tool's standard output and error are captured.
-    ToolRun run(const std::vector<std::string>& arguments) const;
+    // Runs ferrovane-host with these arguments in the folder; the tool's
+    // standard output and error are captured, its standard input is the
+    // given bytes (all written before it starts) or empty.
+    ToolRun run(const std::vector<std::string>& arguments,
+                const std::optional<std::string>& standardInput = std::nullopt) const;
+    // Starts it with a pipe as its standard input.
+    RunningTool start(const std::vector<std::string>& arguments) const;
 
 private:
     std::filesystem::path folder;
@@ -40,5 +77,7 @@ private:
 
 // The plug-in bundle built beside the tool.
 std::string bundle();
+// The bytes of a file.
+std::string fileBytes(const std::string& path);
 
 } // namespace ferrovane::host::testing

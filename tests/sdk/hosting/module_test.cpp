@@ -111,8 +111,9 @@ TEST_F(ModuleTest, PathMayEndWithASlash)
     EXPECT_NE(Module::load(bundle("Working.vst3/"), error), nullptr) << error;
 }
 
-// Every way a bundle can be broken gives its own message naming the file,
-// and whatever was done is undone in reverse.
+// Every way a bundle can be broken gives its own reason (naming the file in
+// the bundle it concerns; the caller names the bundle), and whatever was
+// done is undone in reverse.
 TEST_F(ModuleTest, BrokenBundlesAreRefusedWithTheReason)
 {
     struct Case
@@ -123,33 +124,27 @@ TEST_F(ModuleTest, BrokenBundlesAreRefusedWithTheReason)
     };
     const std::string arch = "/Contents/x86_64-linux/";
     const Case cases[] = {
-        {"Missing.vst3", "bundle not found: " + bundle("Missing.vst3"), {}},
-        {"Working.vst3" + arch + "Working.so",
-         "not a bundle (a bundle is a folder): " + bundle("Working.vst3" + arch + "Working.so"),
-         {}},
-        {"NoSuffix",
-         "not a VST 3 bundle (the folder name does not end in .vst3): " + bundle("NoSuffix"),
-         {}},
+        {"Missing.vst3", "it does not exist", {}},
+        {"Working.vst3" + arch + "Working.so", "it is not a folder, as a bundle is", {}},
+        {"NoSuffix", "its name does not end in .vst3, as a bundle's does", {}},
         {"Empty.vst3",
-         "bundle has no library for this architecture: " +
-             bundle("Empty.vst3" + arch + "Empty.so") + " is missing",
+         "it has no library for this architecture (Contents/x86_64-linux/Empty.so is missing)",
          {}},
-        {"Garbage.vst3", "cannot load " + bundle("Garbage.vst3" + arch + "Garbage.so") + ": ", {}},
+        {"Garbage.vst3", "its library Contents/x86_64-linux/Garbage.so does not load: ", {}},
         {"NoEntry.vst3",
-         bundle("NoEntry.vst3" + arch + "NoEntry.so") + " does not export ModuleEntry",
+         "its library Contents/x86_64-linux/NoEntry.so does not export ModuleEntry",
          {"unloaded"}},
         {"NoExit.vst3",
-         bundle("NoExit.vst3" + arch + "NoExit.so") + " does not export ModuleExit",
+         "its library Contents/x86_64-linux/NoExit.so does not export ModuleExit",
          {"unloaded"}},
         {"NoFactory.vst3",
-         bundle("NoFactory.vst3" + arch + "NoFactory.so") + " does not export GetPluginFactory",
+         "its library Contents/x86_64-linux/NoFactory.so does not export GetPluginFactory",
          {"unloaded"}},
         {"EntryFails.vst3",
-         "ModuleEntry of " + bundle("EntryFails.vst3" + arch + "EntryFails.so") + " returned false",
+         "the ModuleEntry of Contents/x86_64-linux/EntryFails.so returned false",
          {"entry", "unloaded"}},
         {"NullFactory.vst3",
-         "GetPluginFactory of " + bundle("NullFactory.vst3" + arch + "NullFactory.so") +
-             " returned no factory",
+         "the GetPluginFactory of Contents/x86_64-linux/NullFactory.so returned no factory",
          {"entry", "factory", "exit", "unloaded"}},
     };
     for (const Case& c : cases)
@@ -166,8 +161,9 @@ TEST_F(ModuleTest, DlopenFailureCarriesTheLoadersReason)
 {
     std::string error;
     ASSERT_EQ(Module::load(bundle("Garbage.vst3"), error), nullptr);
-    EXPECT_NE(error.find("Garbage.so: "), std::string::npos) << error;
-    EXPECT_GT(error.size(), error.find("Garbage.so: ") + 12) << error;
+    const std::string lead = "Garbage.so does not load: ";
+    ASSERT_NE(error.find(lead), std::string::npos) << error;
+    EXPECT_GT(error.size(), error.find(lead) + lead.size()) << error;
 }
 
 TEST_F(ModuleTest, FailingModuleExitIsReportedAndTheLibraryClosedAnyway)

@@ -1,0 +1,52 @@
+// The README's tables of commands and options are the ones the tool's usage
+// is made from: both come from the command table and the option table.
+
+#include "usage_text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace ferrovane::host
+{
+namespace
+{
+
+// The lines between "<!-- NAME table -->" and the next empty line.
+std::string readmeTable(const std::string& name)
+{
+    std::ifstream in(FERROVANE_TEST_README);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string readme = text.str();
+    const std::string marker = "<!-- " + name + " table -->\n";
+    const auto start = readme.find(marker);
+    if (start == std::string::npos)
+        return "(no \"" + marker + "\" in the README)";
+    const auto tableStart = start + marker.size();
+    return readme.substr(tableStart, readme.find("\n\n", tableStart) + 1 - tableStart);
+}
+
+TEST(Usage, ReadmeTablesAreTheToolsOwn)
+{
+    EXPECT_EQ(readmeTable("command"), markdownCommandTable());
+    EXPECT_EQ(readmeTable("option"), markdownOptionTable());
+}
+
+// Every option a command names is in the option table, and every option of
+// the table is taken by some command.
+TEST(Usage, CommandsAndOptionsMatch)
+{
+    for (const CommandEntry& entry : commandTable())
+    {
+        for (const std::string& option : entry.options)
+            EXPECT_NE(commandUsage(entry).find("  " + option), std::string::npos)
+                << entry.name << " " << option;
+        EXPECT_NE(toolUsage().find("  " + entry.name + " " + entry.arguments), std::string::npos);
+    }
+    EXPECT_EQ(markdownOptionTable().find("|  |"), std::string::npos) << markdownOptionTable();
+}
+
+} // namespace
+} // namespace ferrovane::host
