@@ -1,12 +1,37 @@
 # ferrovane_test(NAME SOURCES file... [LIBS lib...] [LABELS label...])
-# One GoogleTest executable registered with CTest.
-find_package(GTest REQUIRED)
+# One GoogleTest executable registered with CTest; cross-built test programs
+# run under the toolchain's emulator (Wine), in a Wine prefix of the build.
+if(CMAKE_CROSSCOMPILING)
+  # Debian's googletest package ships the sources; they are built for the target.
+  set(FERROVANE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${FERROVANE_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Its own targets come with the GTest:: names that find_package gives.
+  foreach(lib gtest gtest_main gmock gmock_main)
+    target_compile_options(${lib} PRIVATE -w)
+  endforeach()
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(FERROVANE_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH "Wine prefix of the tests")
+  # Quiet, and without the Mono and Gecko installers. The fixture "wine"
+  # creates the prefix before the first test program runs.
+  set(FERROVANE_WINE_ENVIRONMENT
+    WINEPREFIX=${FERROVANE_WINEPREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+  find_program(FERROVANE_WINEBOOT wineboot REQUIRED)
+endif()
 
 function(ferrovane_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${FERROVANE_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine)
+  endif()
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -1,6 +1,8 @@
-// Loading a VST 3 bundle the way a Linux host does: dlopen, ModuleEntry,
+// Loading a VST 3 module the way a host does. On Linux: dlopen, ModuleEntry,
 // GetPluginFactory, and in reverse the factory's release, ModuleExit and
-// dlclose.
+// dlclose (modulelinux.cpp). On Windows: LoadLibrary, InitDll if exported,
+// GetPluginFactory, and in reverse the factory's release, ExitDll if exported
+// and FreeLibrary (modulewin32.cpp).
 #pragma once
 
 #include "pluginterfaces/base/ipluginbase.h"
@@ -12,16 +14,18 @@ namespace Steinberg::Vst::Hosting
 {
 
 // BUNDLE/Contents/<machine>-linux/NAME.so, NAME being the bundle folder's name
-// without ".vst3"; <machine> is this machine's architecture (uname -m).
+// without ".vst3"; <machine> is this machine's architecture (uname -m). On
+// Windows BUNDLE/Contents/x86-win/NAME.vst3 or .../x86_64-win/NAME.vst3.
 std::string bundleLibraryPath(const std::string& bundlePath);
 
 class Module
 {
 public:
-    // Loads the bundle and takes one reference to its factory. On failure
-    // returns null and says why in `error` (without the bundle's path, which
-    // the caller names); whatever was already done is undone
-    // (ModuleExit after a successful ModuleEntry, then dlclose).
+    // Loads the bundle (on Windows also a single module file NAME.vst3) and
+    // takes one reference to its factory. On failure returns null and says
+    // why in `error` (without the bundle's path, which the caller names);
+    // whatever was already done is undone (the exit function after a
+    // successful entry function, then closing the library).
     static std::unique_ptr<Module> load(const std::string& bundlePath, std::string& error);
 
     // Unloads if unload() has not run yet.
@@ -37,14 +41,15 @@ public:
     // that it returns.
     IPluginFactory* callGetPluginFactory() const;
 
-    // Releases the factory reference if still held, calls ModuleExit and
-    // closes the library. False, with the reason in `error`, when ModuleExit
-    // reports failure or dlclose fails; the library is closed all the same.
+    // Releases the factory reference if still held, calls the exit function
+    // and closes the library. False, with the reason in `error`, when the exit
+    // function reports failure or closing fails; the library is closed all the
+    // same.
     // Calling it again does nothing and returns true.
     bool unload(std::string& error);
 
     const std::string& getLibraryPath() const { return libraryPath; }
-    // The dlopen handle, as handed to ModuleEntry.
+    // The dlopen handle, as handed to ModuleEntry; the HMODULE on Windows.
     void* getHandle() const { return handle; }
 
 private:

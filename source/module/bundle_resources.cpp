@@ -1,9 +1,7 @@
 #include "module/bundle_resources.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
+#include "module/own_library_path.h"
 
-#include <climits>
 #include <new>
 
 namespace ferrovane::bundle_resources
@@ -28,25 +26,6 @@ std::string nameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string absolute(const std::string& path)
-{
-    if (path.empty() || path.front() == '/')
-        return path;
-    char cwd[PATH_MAX];
-    if (::getcwd(cwd, sizeof(cwd)) == nullptr)
-        return std::string();
-    return std::string(cwd) + "/" + path;
-}
-
-// The path of the library that holds this code.
-std::string ownLibraryPath()
-{
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&recordModule), &info) == 0 || info.dli_fname == nullptr)
-        return std::string();
-    return absolute(info.dli_fname);
-}
-
 } // namespace
 
 void recordModule(void* handle) noexcept
@@ -54,7 +33,7 @@ void recordModule(void* handle) noexcept
     moduleHandle = handle;
     try
     {
-        resourcesFolder = resourcesFolderFor(ownLibraryPath());
+        resourcesFolder = resourcesFolderFor(ownLibraryPath(handle));
     }
     catch (const std::bad_alloc&)
     {

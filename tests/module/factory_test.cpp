@@ -51,11 +51,23 @@ std::u16string text(const char16 (&field)[N])
 }
 
 // Bytes in use on the heap, to see whether failed creations leave objects
-// behind without running under a leak checker (0 under a sanitizer).
+// behind without running under a leak checker (0 under a sanitizer). On
+// Windows the C runtime's heap, which the module shares with the host.
 std::size_t heapInUse()
 {
+#if defined(_WIN32)
+    _HEAPINFO entry{};
+    std::size_t used = 0;
+    while (_heapwalk(&entry) == _HEAPOK)
+    {
+        if (entry._useflag == _USEDENTRY)
+            used += entry._size;
+    }
+    return used;
+#else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+#endif
 }
 
 class FactoryTest : public LoadedBundle
@@ -155,17 +167,26 @@ TEST_F(FactoryTest, ClassEntriesInAllThreeForms)
     }
 }
 
-// The class IDs are stored in the byte order of the platform.
+// The class IDs are stored in the byte order of the platform: on Windows the
+// in-memory GUIDs {A3247FF5-0774-4575-8490-6710687690D6} and
+// {813147F2-9F39-48F9-BE95-9394E33A537E}.
 TEST_F(FactoryTest, ClassIdBytes)
 {
-    PClassInfo info;
-    ASSERT_EQ(module->getFactory()->getClassInfo(0, &info), kResultOk);
+#if COM_COMPATIBLE
+    const unsigned char component[16] = {0xF5, 0x7F, 0x24, 0xA3, 0x74, 0x07, 0x75, 0x45,
+                                         0x84, 0x90, 0x67, 0x10, 0x68, 0x76, 0x90, 0xD6};
+    const unsigned char controller[16] = {0xF2, 0x47, 0x31, 0x81, 0x39, 0x9F, 0xF9, 0x48,
+                                          0xBE, 0x95, 0x93, 0x94, 0xE3, 0x3A, 0x53, 0x7E};
+#else
     const unsigned char component[16] = {0xA3, 0x24, 0x7F, 0xF5, 0x07, 0x74, 0x45, 0x75,
                                          0x84, 0x90, 0x67, 0x10, 0x68, 0x76, 0x90, 0xD6};
-    EXPECT_EQ(std::memcmp(info.cid, component, 16), 0);
-    ASSERT_EQ(module->getFactory()->getClassInfo(1, &info), kResultOk);
     const unsigned char controller[16] = {0x81, 0x31, 0x47, 0xF2, 0x9F, 0x39, 0x48, 0xF9,
                                           0xBE, 0x95, 0x93, 0x94, 0xE3, 0x3A, 0x53, 0x7E};
+#endif
+    PClassInfo info;
+    ASSERT_EQ(module->getFactory()->getClassInfo(0, &info), kResultOk);
+    EXPECT_EQ(std::memcmp(info.cid, component, 16), 0);
+    ASSERT_EQ(module->getFactory()->getClassInfo(1, &info), kResultOk);
     EXPECT_EQ(std::memcmp(info.cid, controller, 16), 0);
 }
 

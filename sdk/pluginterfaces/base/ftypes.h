@@ -35,7 +35,11 @@
 // Windows; without it 32-bit MSVC would use __thiscall and break the ABI.
 #if SMTG_OS_WINDOWS
 #define PLUGIN_API __stdcall
+// A module that lists its exports in a .def file defines this as empty, so
+// that the decorated names do not leave the DLL as well.
+#ifndef SMTG_EXPORT_SYMBOL
 #define SMTG_EXPORT_SYMBOL __declspec(dllexport)
+#endif
 #else
 #define PLUGIN_API
 #define SMTG_EXPORT_SYMBOL __attribute__((visibility("default")))

@@ -199,7 +199,13 @@ SAME_OFFSET(DataEvent, bytes, v3_event_data, bytes);
 SAME_SIZE(PolyPressureEvent, v3_event_poly_pressure);
 SAME_OFFSET(PolyPressureEvent, pressure, v3_event_poly_pressure, pressure);
 SAME_OFFSET(PolyPressureEvent, noteId, v3_event_poly_pressure, note_id);
+// travesty leaves out the 4-byte packing of this event on 32-bit Windows;
+// there the event is 4-aligned, as 32-bit Windows hosts lay it out.
+#if SMTG_OS_WINDOWS && !SMTG_PLATFORM_64
+static_assert(sizeof(NoteExpressionValueEvent) == 16 && alignof(NoteExpressionValueEvent) == 4);
+#else
 SAME_SIZE(NoteExpressionValueEvent, v3_event_note_expression_value);
+#endif
 SAME_OFFSET(NoteExpressionValueEvent, typeId, v3_event_note_expression_value, type_id);
 SAME_OFFSET(NoteExpressionValueEvent, noteId, v3_event_note_expression_value, note_id);
 SAME_OFFSET(NoteExpressionValueEvent, value, v3_event_note_expression_value, value);
@@ -220,14 +226,20 @@ SAME_OFFSET(LegacyMIDICCOutEvent, channel, v3_event_legacy_midi_cc_out, channel)
 SAME_OFFSET(LegacyMIDICCOutEvent, value, v3_event_legacy_midi_cc_out, value);
 SAME_OFFSET(LegacyMIDICCOutEvent, value2, v3_event_legacy_midi_cc_out, value2);
 
-SAME_SIZE(Event, v3_event);
 SAME_OFFSET(Event, busIndex, v3_event, bus_index);
 SAME_OFFSET(Event, sampleOffset, v3_event, sample_offset);
 SAME_OFFSET(Event, ppqPosition, v3_event, ppq_position);
 SAME_OFFSET(Event, flags, v3_event, flags);
 SAME_OFFSET(Event, type, v3_event, type);
+// With the 4-aligned note-expression events the union of a 32-bit Windows
+// Event starts at 20 and the Event takes 40 bytes, where travesty says 24 and 48.
+#if SMTG_OS_WINDOWS && !SMTG_PLATFORM_64
+static_assert(sizeof(Event) == 40 && offsetof(Event, noteOn) == 20 && offsetof(Event, data) == 20);
+#else
+SAME_SIZE(Event, v3_event);
 SAME_OFFSET(Event, noteOn, v3_event, note_on);
 SAME_OFFSET(Event, data, v3_event, data);
+#endif
 
 // ---- IIDs -----------------------------------------------------------------
 
