@@ -57,6 +57,16 @@ const std::vector<CommandEntry>& commandTable()
          false,
          {"--seconds", "--block"},
          runBench},
+        {"screenshot",
+         "BUNDLE OUT.png [NAME=VALUE...]",
+         "opens the editor with the given settings and saves its window as a picture",
+         "On the current X display, or on a private Xvfb that it starts and stops\n"
+         "itself when there is none.",
+         2,
+         2,
+         true,
+         {"--quiet"},
+         runScreenshot},
     };
     return table;
 }

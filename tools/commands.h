@@ -13,5 +13,6 @@ void runRender(const CommandLine& line);
 void runSavePreset(const CommandLine& line);
 void runAnalyze(const CommandLine& line);
 void runBench(const CommandLine& line);
+void runScreenshot(const CommandLine& line);
 
 } // namespace ferrovane::host

@@ -92,7 +92,10 @@ void RunLoop::runOnce(std::chrono::milliseconds timeout)
     {
         if (std::any_of(timers.begin(), timers.end(),
                         [&handler](const TimerEntry& t) { return t.handler == handler; }))
+        {
+            ++timerFirings;
             handler->onTimer();
+        }
     }
 }
 

@@ -40,6 +40,8 @@ public:
 
     size_t getEventHandlerCount() const { return eventHandlers.size(); }
     size_t getTimerCount() const { return timers.size(); }
+    // How many times a timer has fired so far.
+    uint64 getTimerFirings() const { return timerFirings; }
 
     FUNKNOWN_METHODS(Linux::IRunLoop, FObject)
 
@@ -58,6 +60,7 @@ private:
 
     std::vector<EventEntry> eventHandlers;
     std::vector<TimerEntry> timers;
+    uint64 timerFirings = 0;
 };
 
 } // namespace Steinberg::Vst::Hosting

@@ -7,6 +7,7 @@
 #include "hosting/parentwindow.h"
 #include "hosting/plugframe.h"
 #include "hosting/runloop.h"
+#include "hosting/windowcapture.h"
 #include "hosting/xvfbserver.h"
 #include "parameter_ids.h"
 
@@ -110,33 +111,16 @@ protected:
         return xcb_query_tree_children(tree.get())[0];
     }
 
-    // The window's pixels as 0xRRGGBB, row by row.
-    std::vector<std::uint32_t> grab(xcb_window_t window, int width, int height) const
-    {
-        auto image = own(xcb_get_image_reply(x(),
-                                             xcb_get_image(x(), XCB_IMAGE_FORMAT_Z_PIXMAP, window,
-                                                           0, 0, static_cast<uint16_t>(width),
-                                                           static_cast<uint16_t>(height), ~0u),
-                                             nullptr));
-        std::vector<std::uint32_t> pixels;
-        if (!image || xcb_get_image_data_length(image.get()) < width * height * 4)
-            return pixels;
-        const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
-        for (int i = 0; i < width * height; ++i)
-            pixels.push_back(data[i] & 0xFFFFFF);
-        return pixels;
-    }
-
     // How many pixels differ from the expected picture.
     int differences(xcb_window_t window, int knobFrame, bool hq, bool bw) const
     {
-        const std::vector<std::uint32_t> pixels = grab(window, kBackgroundWidth, kBackgroundHeight);
-        if (pixels.empty())
+        const Hosting::WindowPixels picture = Hosting::captureWindow(x(), window);
+        if (picture.width != kBackgroundWidth || picture.height != kBackgroundHeight)
             return -1;
         int count = 0;
         for (int y = 0; y < kBackgroundHeight; ++y)
             for (int x = 0; x < kBackgroundWidth; ++x)
-                count += pixels[y * kBackgroundWidth + x] != expectedPixel(x, y, knobFrame, hq, bw);
+                count += picture.at(x, y) != expectedPixel(x, y, knobFrame, hq, bw);
         return count;
     }
 
