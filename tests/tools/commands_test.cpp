@@ -47,5 +47,63 @@ TEST(Commands, BenchTimesEveryRouteMonoAndStereo)
         EXPECT_NE(run.out.find(route), std::string::npos) << route << "\n" << run.out;
 }
 
+struct HelpCase
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string expected; // at the start of standard output
+};
+
+void PrintTo(const HelpCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class Help : public ::testing::TestWithParam<HelpCase>
+{
+};
+
+// Each command has its help, and the tool its version; none of them loads a
+// bundle or touches a file.
+TEST_P(Help, PrintsUsageAndExitsWithZero)
+{
+    ToolFolder folder;
+    const ToolRun run = folder.run(GetParam().arguments);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, GetParam().expected.size()), GetParam().expected) << run.out;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(folder.files().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Help,
+    ::testing::Values(
+        HelpCase{"Tool", {"help"}, "usage: ferrovane-host COMMAND BUNDLE"},
+        HelpCase{"ToolOption", {"--help"}, "usage: ferrovane-host COMMAND BUNDLE"},
+        HelpCase{"Version", {"--version"}, "ferrovane-host " FERROVANE_TEST_VERSION "\n"},
+        HelpCase{
+            "RenderOption", {"render", "--help"}, "usage: ferrovane-host render BUNDLE IN OUT"},
+        HelpCase{"RenderAmongArguments",
+                 {"render", "x.vst3", "in.wav", "-h", "out.wav"},
+                 "usage: ferrovane-host render BUNDLE IN OUT"},
+        HelpCase{"InfoOption", {"info", "--help"}, "usage: ferrovane-host info BUNDLE"},
+        HelpCase{"HelpForCommand", {"help", "save-preset"}, "usage: ferrovane-host save-preset"},
+        HelpCase{"AnalyzeOption", {"analyze", "--help"}, "usage: ferrovane-host analyze"},
+        HelpCase{"BenchOption", {"bench", "--help"}, "usage: ferrovane-host bench"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --quiet leaves the plug-in's own lines, and nothing of the tool's.
+TEST(Commands, QuietPrintsNothingOfItsOwn)
+{
+    ToolFolder folder;
+    const ToolRun run =
+        folder.run({"render", bundle(), "--test-signal", "out.wav", "Drive=abc3", "--quiet"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.find("ferrovane-host"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[QTZ_Controller] received: "), std::string::npos) << run.err;
+    EXPECT_EQ(folder.files(), std::vector<std::string>{"out.wav"});
+}
+
 } // namespace
 } // namespace ferrovane::host::testing

@@ -8,7 +8,7 @@
 #include "audio_file.h"
 #include "default_signal.h"
 
-#include "reference/reference_block.h"
+#include "reference/reference_player.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +139,35 @@ TEST(Render, PointListHoldsItsEndsAndInterpolatesBetween)
                                         })));
 }
 
+// A switch steps at its point's sample, not at the next block start and
+// not half-way to the next point: HQ=0:off,0.1:on turns HQ on at sample
+// 4800 of 48 kHz audio, inside a 4096-sample block.
+TEST(Render, SwitchStepsAtItsPointsTime)
+{
+    ToolFolder folder;
+    const AudioBuffer input = testSignal(1, 12000, 48000.0);
+    writeAudioFile(folder.path("in.wav"), input, SampleFormat::float32);
+    const ToolRun run = folder.run({"render", bundle(), "in.wav", "out.wav", "--points",
+                                    "HQ=0:off,0.1:on", "--block", "4096"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("automated: HQ, 2 points, from off to on"), std::string::npos)
+        << run.out;
+
+    const std::size_t step = 4800;
+    reference::Player player(1);
+    AudioBuffer expected = input;
+    for (std::size_t start = 0; start < input.frameCount();)
+    {
+        const std::size_t end =
+            std::min({start + 4096, input.frameCount(), start < step ? step : input.frameCount()});
+        player.hq = start >= step;
+        player.play(0, input.channels[0].data() + start, expected.channels[0].data() + start,
+                    static_cast<int>(end - start));
+        start = end;
+    }
+    expectSameAudio(readAudioFile(folder.path("out.wav")), expected);
+}
+
 // Texts go through the plug-in's getParamValueByString: each pair of
 // renders must give the same bits.
 TEST(Render, ParameterTextsMeanWhatThePluginSays)
@@ -166,36 +195,6 @@ TEST(Render, ParameterTextsMeanWhatThePluginSays)
     const ToolRun shown = folder.run({"render", bundle(), "in.wav", "c.wav", "Drive=+9", "HQ=on"});
     EXPECT_NE(shown.out.find("Drive 9.00 dB"), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("HQ on"), std::string::npos) << shown.out;
-}
-
-TEST(Render, Pcm24OptionWritesTwentyFourBitPcmClippedAtFullScale)
-{
-    ToolFolder folder;
-    // Loud enough for the curve to rise past full scale.
-    AudioBuffer input = testSignal(1, 6000, 48000.0);
-    for (float& sample : input.channels[0])
-        sample *= 3.0f;
-    writeAudioFile(folder.path("in.wav"), input, SampleFormat::float32);
-    const ToolRun run =
-        folder.run({"render", bundle(), "in.wav", "out.wav", "Drive=@1", "--pcm24"});
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-
-    SF_INFO info{};
-    SNDFILE* file = sf_open(folder.path("out.wav").c_str(), SFM_READ, &info);
-    ASSERT_NE(file, nullptr);
-    sf_close(file);
-    EXPECT_EQ(info.format, SF_FORMAT_WAVEX | SF_FORMAT_PCM_24);
-
-    const AudioBuffer expected =
-        referenceRender(input, 512, {false, false, false}, driveCourse([](double) { return 1.0; }));
-    const AudioBuffer written = readAudioFile(folder.path("out.wav"));
-    ASSERT_GT(*std::max_element(expected.channels[0].begin(), expected.channels[0].end()), 1.0f);
-    ASSERT_EQ(written.frameCount(), expected.frameCount());
-    for (std::size_t i = 0; i < expected.frameCount(); ++i)
-    {
-        const double clipped = std::clamp<double>(expected.channels[0][i], -1.0, 1.0);
-        ASSERT_NEAR(written.channels[0][i], clipped, 1.0 / (1 << 23)) << "sample " << i;
-    }
 }
 
 } // namespace

@@ -1,0 +1,96 @@
+// How outputs are replaced: only when complete, never half, whatever ends
+// the tool; a link is written through and stays a link; a replaced file keeps
+// its permissions.
+
+#include "tool_runner.h"
+
+#include "audio_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <thread>
+
+namespace ferrovane::host::testing
+{
+namespace
+{
+
+bool hasPartFile(const ToolFolder& folder)
+{
+    for (const std::string& name : folder.files())
+        if (name.find(".part-") != std::string::npos)
+            return true;
+    return false;
+}
+
+class Interrupted : public ::testing::TestWithParam<int>
+{
+};
+
+// The tool reads its audio from a pipe that stays open, so it is still
+// writing when the signal comes: it must leave no temporary file and the
+// earlier output as it was.
+TEST_P(Interrupted, LeavesNothingBehind)
+{
+    ToolFolder folder;
+    writeAudioFile(folder.path("source.wav"), AudioBuffer{48000.0, {std::vector<float>(48000)}},
+                   SampleFormat::float32);
+    std::ofstream(folder.path("out.wav"), std::ios::binary) << "an earlier output";
+    const std::string audio = fileBytes(folder.path("source.wav"));
+
+    RunningTool tool = folder.start({"render", bundle(), "-", "out.wav"});
+    tool.write(audio.substr(0, audio.size() / 2));
+    // The temporary file exists from before the plug-in is loaded until the
+    // tool ends; the tool cannot end before its input does.
+    for (int i = 0; i < 1000 && !hasPartFile(folder); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(hasPartFile(folder));
+    tool.signal(GetParam());
+    const ToolRun run = tool.wait();
+
+    EXPECT_EQ(run.exitStatus, 128 + GetParam()) << run.err;
+    EXPECT_EQ(folder.files(), (std::vector<std::string>{"out.wav", "source.wav"}));
+    EXPECT_EQ(fileBytes(folder.path("out.wav")), "an earlier output");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(OutputFile, LinkIsWrittenThroughAndPermissionsStay)
+{
+    ToolFolder folder;
+    std::ofstream(folder.path("target.wav"), std::ios::binary) << "an earlier output";
+    ::chmod(folder.path("target.wav").c_str(), 0640);
+    std::filesystem::create_symlink("target.wav", folder.path("link.wav"));
+
+    const ToolRun run = folder.run({"render", bundle(), "--test-signal", "link.wav"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path("link.wav")));
+    EXPECT_EQ(std::filesystem::read_symlink(folder.path("link.wav")), "target.wav");
+    EXPECT_EQ(readAudioFile(folder.path("target.wav")).frameCount(), 4u * 48000u);
+    struct stat status
+    {
+    };
+    ASSERT_EQ(::stat(folder.path("target.wav").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(folder.files(), (std::vector<std::string>{"link.wav", "target.wav"}));
+}
+
+// "--" ends the options and settings: a file name may then hold '='.
+TEST(OutputFile, NameWithEqualsAfterDoubleDash)
+{
+    ToolFolder folder;
+    const ToolRun run =
+        folder.run({"render", bundle(), "--test-signal", "HQ=on", "--", "mix=final.wav"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("HQ on"), std::string::npos) << run.out;
+    EXPECT_EQ(folder.files(), std::vector<std::string>{"mix=final.wav"});
+}
+
+} // namespace
+} // namespace ferrovane::host::testing
