@@ -234,13 +234,11 @@ private:
         C shaped = q + v * kCurveR;
         if constexpr (kClamp)
         {
-            for (int c = 0; c < kChannels; ++c)
-            {
-                if (shaped[c] > 1.0)
-                    shaped[c] = 1.0;
-                else if (shaped[c] < -1.0)
-                    shaped[c] = -1.0;
-            }
+            // Above 1 becomes 1, below -1 becomes -1; NaN compares false and stays.
+            using CM = typename Lanes<kChannels>::Mask;
+            const C one = splat<C, kChannels>(1.0);
+            shaped = select((CM)(shaped > one), one, shaped);
+            shaped = select((CM)(shaped < -one), -one, shaped);
         }
         return shaped;
     }
@@ -259,15 +257,17 @@ private:
         return __builtin_shufflevector(v, v, (kFirst + kLane)...);
     }
 
-    static V select(M mask, V yes, V no)
+    template <typename T, typename Mask>
+    static T select(Mask mask, T yes, T no)
     {
-        return (V)(((M)yes & mask) | ((M)no & ~mask));
+        return (T)(((Mask)yes & mask) | ((Mask)no & ~mask));
     }
 
-    static V splat(double value)
+    template <typename T = V, int kCount = kWidth>
+    static T splat(double value)
     {
-        V v;
-        for (int i = 0; i < kWidth; ++i)
+        T v;
+        for (int i = 0; i < kCount; ++i)
             v[i] = value;
         return v;
     }
