@@ -1,6 +1,7 @@
 // Writes the bundle's moduleinfo.json from the entries that the factory
 // registers: moduleinfo_generator OUTPUT_FILE.
 #include "base/fuid.h"
+#include "editor/snapshot_files.h"
 #include "module/factory_entries.h"
 
 #include <cstdio>
@@ -56,7 +57,7 @@ const char* boolean(bool value)
 // Hosts that read the module fill an empty class vendor from the factory, so
 // the file says what they see.
 void writeClass(std::ostream& out, const PClassInfo2& info, std::string_view factoryVendor,
-                bool last)
+                const std::vector<ferrovane::SnapshotFile>& snapshots, bool last)
 {
     const std::string_view vendor = field(info.vendor).empty() ? factoryVendor : field(info.vendor);
     char cid[33];
@@ -81,8 +82,17 @@ void writeClass(std::ostream& out, const PClassInfo2& info, std::string_view fac
     }
     out << "],\n"
         << "      \"Class Flags\": " << info.classFlags << ",\n"
-        << "      \"Cardinality\": " << info.cardinality << "\n"
-        << "    }" << (last ? "\n" : ",\n");
+        << "      \"Cardinality\": " << info.cardinality << (snapshots.empty() ? "\n" : ",\n");
+    if (!snapshots.empty())
+    {
+        out << "      \"Snapshots\": [\n";
+        for (std::size_t i = 0; i < snapshots.size(); ++i)
+            out << "        {\"Scale Factor\": " << snapshots[i].scale
+                << ", \"Path\": " << quoted(snapshots[i].path) << "}"
+                << (i + 1 == snapshots.size() ? "\n" : ",\n");
+        out << "      ]\n";
+    }
+    out << "    }" << (last ? "\n" : ",\n");
 }
 
 std::string moduleInfo()
@@ -107,8 +117,10 @@ std::string moduleInfo()
         << "    }\n"
         << "  },\n"
         << "  \"Classes\": [\n";
+    // Hosts show the component class with the editor's snapshots.
+    const std::vector<SnapshotFile> snapshots[] = {editorSnapshotFiles(), {}};
     for (std::size_t i = 0; i < classes.size(); ++i)
-        writeClass(out, classes[i], field(factory.vendor), i + 1 == classes.size());
+        writeClass(out, classes[i], field(factory.vendor), snapshots[i], i + 1 == classes.size());
     out << "  ]\n"
         << "}\n";
     return out.str();

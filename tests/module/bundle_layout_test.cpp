@@ -7,6 +7,7 @@
 #include "elf_exports.h"
 #include "json_value.h"
 
+#include <cairo.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -92,11 +93,45 @@ TEST_F(ModuleInfoTest, HasTheKeysHostsRequire)
     EXPECT_EQ(
         member(factory, "Flags").keys(),
         (std::vector<std::string>{"Unicode", "Classes Discardable", "Component Non Discardable"}));
+    std::vector<std::string> keys{"CID",        "Category",   "Name",           "Vendor",
+                                  "Version",    "SDKVersion", "Sub Categories", "Class Flags",
+                                  "Cardinality"};
     for (const JsonValue& entry : member(info, "Classes").items)
     {
-        EXPECT_EQ(entry.keys(), (std::vector<std::string>{"CID", "Category", "Name", "Vendor",
-                                                          "Version", "SDKVersion", "Sub Categories",
-                                                          "Class Flags", "Cardinality"}));
+        // The component class also names the editor's snapshots.
+        std::vector<std::string> expected = keys;
+        if (member(entry, "Category").text == "Audio Module Class")
+            expected.push_back("Snapshots");
+        EXPECT_EQ(entry.keys(), expected);
+    }
+}
+
+// What hosts show in their plug-in browsers: the editor at its size and at
+// twice its size, in files of the bundle named after the component class.
+TEST_F(ModuleInfoTest, TheComponentClassListsTheEditorsSnapshots)
+{
+    const JsonValue& component = member(info, "Classes").items.at(0);
+    const std::string cid = member(component, "CID").text;
+    const JsonValue& snapshots = member(component, "Snapshots");
+    ASSERT_EQ(snapshots.items.size(), 2u);
+    const struct
+    {
+        double scale;
+        std::string path;
+    } expected[] = {{1, "Snapshots/" + cid + "_snapshot.png"},
+                    {2, "Snapshots/" + cid + "_snapshot_2.0x.png"}};
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const JsonValue& entry = snapshots.items[i];
+        EXPECT_EQ(entry.keys(), (std::vector<std::string>{"Scale Factor", "Path"}));
+        EXPECT_EQ(member(entry, "Scale Factor").number, expected[i].scale);
+        EXPECT_EQ(member(entry, "Path").text, expected[i].path);
+        cairo_surface_t* picture = cairo_image_surface_create_from_png(
+            (kBundlePath + "/Contents/Resources/" + expected[i].path).c_str());
+        EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << expected[i].path;
+        EXPECT_EQ(cairo_image_surface_get_width(picture), 169 * expected[i].scale);
+        EXPECT_EQ(cairo_image_surface_get_height(picture), 133 * expected[i].scale);
+        cairo_surface_destroy(picture);
     }
 }
 
