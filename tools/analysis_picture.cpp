@@ -21,7 +21,7 @@ constexpr int kWidth = 1400;
 constexpr int kHeight = 720;
 constexpr double kCurveRange = 1.5;
 constexpr double kSpectrumFloorDb = -140.0;
-constexpr double kSpectrumTopDb = 0.0;
+constexpr double kSpectrumHeadroomDb = 10.0;
 
 struct Colour
 {
@@ -108,6 +108,92 @@ void drawFrame(cairo_t* cr, const Axes& axes, double xStep, double yStep, const 
     cairo_restore(cr);
 }
 
+enum class Mark
+{
+    line,
+    dashes,
+    none, // a line of text under the others
+};
+
+struct LegendEntry
+{
+    std::string label;
+    Colour colour;
+    Mark mark;
+};
+
+constexpr double kLegendSample = 24.0;
+
+void drawMark(cairo_t* cr, double x, double y, const LegendEntry& entry)
+{
+    if (entry.mark == Mark::none)
+        return;
+    const double dashes[] = {5.0, 4.0};
+    cairo_set_dash(cr, dashes, entry.mark == Mark::dashes ? 2 : 0, 0.0);
+    setColour(cr, entry.colour);
+    cairo_set_line_width(cr, entry.mark == Mark::dashes ? 1.0 : 3.0);
+    cairo_move_to(cr, x, y - 4);
+    cairo_line_to(cr, x + kLegendSample, y - 4);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0.0);
+}
+
+double textWidth(cairo_t* cr, const std::string& s, double size)
+{
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, s.c_str(), &extents);
+    return extents.x_advance;
+}
+
+// One line of entries ending at x, on the baseline y: for the space above a
+// frame, clear of what is drawn in it.
+void drawLegendLine(cairo_t* cr, double x, double y, const std::vector<LegendEntry>& entries)
+{
+    constexpr double kGap = 16.0;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+    {
+        const double width = textWidth(cr, entry->label, 12);
+        x -= width;
+        setColour(cr, kInk);
+        text(cr, x, y, entry->label, 12);
+        x -= 6.0 + kLegendSample;
+        drawMark(cr, x, y, *entry);
+        x -= kGap;
+    }
+}
+
+// A boxed legend over whatever lies beneath (grid lines included), its
+// top-left corner at (x, y).
+void drawLegendBox(cairo_t* cr, double x, double y, const std::vector<LegendEntry>& entries)
+{
+    constexpr double kLine = 18.0;
+    constexpr double kPad = 8.0;
+    double widest = 0.0;
+    for (const LegendEntry& entry : entries)
+        widest = std::max(widest, (entry.mark == Mark::none ? -kLegendSample - 8.0 : 0.0) +
+                                      textWidth(cr, entry.label, 12));
+    const double width = kPad + kLegendSample + 8.0 + widest + kPad;
+    const double height = kPad + kLine * static_cast<double>(entries.size()) + kPad - 4.0;
+    setColour(cr, kBackground);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill_preserve(cr);
+    setColour(cr, kGrid);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+
+    double lineY = y + kPad + 10.0;
+    for (const LegendEntry& entry : entries)
+    {
+        drawMark(cr, x + kPad, lineY, entry);
+        setColour(cr, kInk);
+        text(cr, x + kPad + (entry.mark == Mark::none ? 0.0 : kLegendSample + 8.0), lineY,
+             entry.label, 12);
+        lineY += kLine;
+    }
+}
+
 void drawCurves(cairo_t* cr, const AnalysisPicture& picture, const Axes& axes)
 {
     setColour(cr, kInk);
@@ -149,32 +235,32 @@ void drawCurves(cairo_t* cr, const AnalysisPicture& picture, const Axes& axes)
     }
     cairo_restore(cr);
 
-    // Legend in the empty upper-left corner.
-    const double legendX = axes.left + 16;
-    double legendY = axes.top + 24;
-    for (std::size_t i = 0; i < picture.curves.size(); ++i, legendY += 20)
-    {
-        setColour(cr, curveColour(i, picture.curves.size()));
-        cairo_set_line_width(cr, 3.0);
-        cairo_move_to(cr, legendX, legendY - 4);
-        cairo_line_to(cr, legendX + 24, legendY - 4);
-        cairo_stroke(cr);
-        setColour(cr, kInk);
-        text(cr, legendX + 32, legendY, picture.curves[i].label, 12);
-    }
+    std::vector<LegendEntry> legend;
+    for (std::size_t i = 0; i < picture.curves.size(); ++i)
+        legend.push_back(
+            {picture.curves[i].label, curveColour(i, picture.curves.size()), Mark::line});
+    legend.push_back({"output = input; full scale \u00B11", kGuide, Mark::dashes});
+    if (!picture.gainNote.empty())
+        legend.push_back({picture.gainNote, kInk, Mark::none});
+    drawLegendBox(cr, axes.left + 12, axes.top + 12, legend);
 }
+
+void drawTraces(cairo_t* cr, const SpectrumPlot& spectrum, const Axes& axes);
 
 void drawSpectrum(cairo_t* cr, const SpectrumPlot& spectrum, const Axes& axes)
 {
     setColour(cr, kInk);
     text(cr, axes.left, axes.top - 14, spectrum.title, 15, 0.0, true);
-    setColour(cr, kAliasLine);
-    text(cr, axes.left + axes.width, axes.top - 14, spectrum.note, 13, 1.0);
-    setColour(cr, kInk);
     drawFrame(cr, axes, 2.0, 20.0, "%.0f", "%.0f", "frequency (kHz)", "level (dBFS)");
-    if (spectrum.db.size() < 2)
-        return;
+    if (spectrum.db.size() >= 2)
+        drawTraces(cr, spectrum, axes);
+    drawLegendLine(cr, axes.left + axes.width, axes.top - 14,
+                   {{"the tone and its harmonics", kSpectrumLine, Mark::line},
+                    {spectrum.note, kAliasLine, Mark::line}});
+}
 
+void drawTraces(cairo_t* cr, const SpectrumPlot& spectrum, const Axes& axes)
+{
     const double binKHz =
         spectrum.sampleRate / 2.0 / static_cast<double>(spectrum.db.size() - 1) / 1000.0;
     // One column per pixel, showing the loudest bin that falls into it, so
@@ -254,7 +340,14 @@ void drawAnalysisPicture(PendingFile& pending, const AnalysisPicture& picture)
     drawCurves(cr, picture,
                {100, 100, 560, 560, -kCurveRange, kCurveRange, -kCurveRange, kCurveRange});
 
-    const double spectrumTop = 100;
+    // Room above the loudest peak, so that the tone stays inside the frame.
+    double loudest = kSpectrumFloorDb;
+    for (const auto& spectrum : picture.spectra)
+        for (double level : spectrum.db)
+            loudest = std::max(loudest, level);
+    const double spectrumTop =
+        std::max(kSpectrumHeadroomDb, std::ceil((loudest + kSpectrumHeadroomDb) / 10.0) * 10.0);
+    const double spectraTop = 100;
     const double spectrumGap = 80;
     const double spectrumHeight =
         picture.spectra.empty()
@@ -264,10 +357,10 @@ void drawAnalysisPicture(PendingFile& pending, const AnalysisPicture& picture)
     for (std::size_t i = 0; i < picture.spectra.size(); ++i)
     {
         const auto& spectrum = picture.spectra[i];
-        const double top = spectrumTop + static_cast<double>(i) * (spectrumHeight + spectrumGap);
+        const double top = spectraTop + static_cast<double>(i) * (spectrumHeight + spectrumGap);
         drawSpectrum(cr, spectrum,
                      {770, top, 590, spectrumHeight, 0.0, spectrum.sampleRate / 2000.0,
-                      kSpectrumFloorDb, kSpectrumTopDb});
+                      kSpectrumFloorDb, spectrumTop});
     }
 
     cairo_surface_flush(surface.get());

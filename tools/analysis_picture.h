@@ -25,7 +25,7 @@ struct TransferCurve
 struct SpectrumPlot
 {
     std::string title;
-    std::string note;
+    std::string note; // about the aliases, beside their legend entry
     double sampleRate{48000.0};
     std::vector<double> db;
     // Bins to draw as aliasing (in red); empty for none.
@@ -36,6 +36,7 @@ struct AnalysisPicture
 {
     std::string title;
     std::string curveTitle;
+    std::string gainNote; // what the gain in the curves' labels is measured against
     std::vector<TransferCurve> curves;
     std::vector<SpectrumPlot> spectra;
 };

@@ -23,6 +23,9 @@ constexpr int kBlockSize = 512;
 constexpr double kCurveInputRange = 1.5;
 constexpr std::size_t kCurvePoints = 1501;
 constexpr ParamValue kCurveDrives[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+// The ramp's point next above 0 (an input of 0.002), where the curves are
+// straight to within far less than the 0.01 dB that the labels show.
+constexpr std::size_t kSmallSignalPoint = kCurvePoints / 2 + 1;
 
 // The tone sits exactly on an FFT bin, so that it and its true harmonics
 // are single peaks; everything else in the spectrum is aliasing or noise.
@@ -81,16 +84,36 @@ void measureCurves(const std::shared_ptr<PluginModule>& module, AnalysisPicture&
     const ProcessingSetup setup{1, kSampleRate, kBlockSize, Steinberg::Vst::kOffline};
     instance.startProcessing(setup);
     BlockProcessor processor(instance, setup);
-    std::vector<TransferCurve>& curves = picture.curves;
-    for (ParamValue drive : kCurveDrives)
+    auto measure = [&](ParamValue drive)
     {
         AudioBuffer output;
         processor.run(input, output, settings(switches, drive, 0.0));
-        TransferCurve curve{
-            switches.drive.title + " " + parameters.valueText(switches.drive, drive), {}};
+        return output.channels[0];
+    };
+    // The gain a curve shows is its slope at small levels against that of
+    // Drive's default: the curve's own slope there cancels out.
+    auto slope = [&](const std::vector<float>& output)
+    {
+        return static_cast<double>(output[kSmallSignalPoint]) /
+               static_cast<double>(ramp[kSmallSignalPoint]);
+    };
+    const double defaultSlope = slope(measure(switches.drive.info.defaultNormalizedValue));
+    picture.gainNote =
+        "gain: against " + switches.drive.title + " " +
+        parameters.valueText(switches.drive, switches.drive.info.defaultNormalizedValue) +
+        ", at small levels";
+    for (ParamValue drive : kCurveDrives)
+    {
+        const std::vector<float> output = measure(drive);
+        char gain[32];
+        std::snprintf(gain, sizeof gain, "gain %+.2f dB",
+                      20.0 * std::log10(slope(output) / defaultSlope));
+        TransferCurve curve{switches.drive.title + " " +
+                                parameters.valueText(switches.drive, drive) + ", " + gain,
+                            {}};
         for (std::size_t i = 0; i < kCurvePoints; ++i)
-            curve.points.push_back({ramp[i], output.channels[0][i]});
-        curves.push_back(std::move(curve));
+            curve.points.push_back({ramp[i], output[i]});
+        picture.curves.push_back(std::move(curve));
     }
     instance.stopProcessing();
 
@@ -158,7 +181,7 @@ SpectrumPlot measureSpectrum(const std::shared_ptr<PluginModule>& module, ParamV
     if (alias <= kSpectrumFloorDb)
         std::snprintf(note, sizeof note, "aliases below %.0f dBFS", kSpectrumFloorDb);
     else
-        std::snprintf(note, sizeof note, "aliases (red) up to %.1f dBFS", alias);
+        std::snprintf(note, sizeof note, "aliases up to %.1f dBFS", alias);
     plot.note = note;
 
     char title[160];
@@ -186,10 +209,11 @@ void runAnalyze(const CommandLine& line)
     picture.title = name + ": transfer curves, and spectra of a " + toneTitle;
     drawAnalysisPicture(pending, picture);
 
-    summary("measured \"%s\": transfer curves from %s to %s\n", name.c_str(),
-            picture.curves.front().label.c_str(), picture.curves.back().label.c_str());
-    summary("  spectra of a %s: %s with %s, %s with %s\n", toneTitle.c_str(),
-            picture.spectra[0].note.c_str(), picture.spectra[0].title.c_str(),
+    summary("measured \"%s\": transfer curves from %s to %s (%s)\n", name.c_str(),
+            picture.curves.front().label.c_str(), picture.curves.back().label.c_str(),
+            picture.gainNote.c_str());
+    summary("  spectra of a %s, harmonics in blue, aliases in red: %s with %s, %s with %s\n",
+            toneTitle.c_str(), picture.spectra[0].note.c_str(), picture.spectra[0].title.c_str(),
             picture.spectra[1].note.c_str(), picture.spectra[1].title.c_str());
     summary("wrote %s\n", output.c_str());
 }

@@ -34,6 +34,11 @@ TEST(Commands, AnalyzeWritesAPicture)
     in.read(signature, sizeof signature);
     EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(folder.files(), std::vector<std::string>{"picture.png"});
+    // Each curve is labelled with the Drive text and the gain it shows.
+    for (const char* expected :
+         {"from Drive -18.00 dB, gain -4.00 dB to Drive 18.00 dB, gain +4.00 dB",
+          "harmonics in blue, aliases in red"})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
 }
 
 TEST(Commands, BenchTimesEveryRouteMonoAndStereo)
