@@ -2,7 +2,8 @@
 // reference form, the production kernel on each instruction set, and the
 // component through IAudioProcessor::process on each instruction set, all in
 // blocks of 512 samples of noise. After the runs a table gives each figure's
-// ratio to the reference measured in the same run.
+// ratio to the reference measured in the same run (the fastest of the
+// repetitions that --benchmark_repetitions asks for).
 
 #include "component/qtz_effect.h"
 #include "dsp/channel_routes.h"
@@ -161,11 +162,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // The fastest repetition: the one least disturbed by the rest of the machine.
         for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                nanosecondsPerFrame[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() * 1e9 /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit) / kBlock;
+        {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const double nanoseconds = run.GetAdjustedRealTime() * 1e9 /
+                                       benchmark::GetTimeUnitMultiplier(run.time_unit) / kBlock;
+            const auto [entry, added] =
+                nanosecondsPerFrame.try_emplace(run.benchmark_name(), nanoseconds);
+            if (!added && nanoseconds < entry->second)
+                entry->second = nanoseconds;
+        }
     }
 
     void Finalize() override

@@ -4,6 +4,10 @@
 #include "default_signal.h"
 #include "tool_error.h"
 
+#include "dsp/channel_routes.h"
+#include "dsp/instruction_set.h"
+#include "reference/reference_block.h"
+
 #include <chrono>
 #include <cstdio>
 
@@ -65,6 +69,66 @@ double timeRoute(const std::shared_ptr<PluginModule>& module, int channels, int 
     return best;
 }
 
+// The best of kRuns timings of work, in seconds.
+template <typename Work>
+double bestOf(Work&& work)
+{
+    double best = 0.0;
+    for (int run = 0; run < kRuns; ++run)
+    {
+        const auto started = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        if (run == 0 || took.count() < best)
+            best = took.count();
+    }
+    return best;
+}
+
+// The HQ routes of this host's own copy of the plug-in's kernel on each
+// instruction set, against the plain reference form, both timed here (the
+// bundle's kernel cannot be chosen from outside; it takes the widest set).
+void benchKernels(const AudioBuffer& signal, int blockSize)
+{
+    const int channels = static_cast<int>(signal.channels.size());
+    const auto frames = static_cast<int>(signal.frameCount());
+    std::vector<std::vector<float>> output = signal.channels;
+    for (bool bw : {false, true})
+    {
+        const double reference = bestOf(
+            [&]
+            {
+                std::vector<reference::ChannelFilters> filters(signal.channels.size());
+                for (int start = 0; start < frames; start += blockSize)
+                    for (std::size_t c = 0; c < filters.size(); ++c)
+                        reference::processChannel(
+                            true, bw, &signal.channels[c][start], &output[c][start],
+                            std::min(blockSize, frames - start), 1.0, filters[c]);
+            });
+        for (InstructionSet set : kInstructionSets)
+        {
+            if (!useInstructionSet(set))
+                continue;
+            const double seconds = bestOf(
+                [&]
+                {
+                    std::vector<ChannelFilters> filters(signal.channels.size());
+                    std::vector<RouteChannel> routed(signal.channels.size());
+                    for (int start = 0; start < frames; start += blockSize)
+                    {
+                        for (std::size_t c = 0; c < routed.size(); ++c)
+                            routed[c] = {&signal.channels[c][start], &output[c][start],
+                                         &filters[c]};
+                        processRoute(true, bw, routed, std::min(blockSize, frames - start), 1.0);
+                    }
+                });
+            std::printf("  %-6s %-4s %-8s %12.2f %14.3f\n", channels == 1 ? "mono" : "stereo",
+                        bw ? "on" : "off", instructionSetName(set), seconds * 1000.0,
+                        seconds / reference);
+        }
+    }
+}
+
 } // namespace
 
 void runBench(const CommandLine& line)
@@ -91,6 +155,15 @@ void runBench(const CommandLine& line)
                             bw > 0.5 ? "on" : "off", seconds * 1000.0, factor, 100.0 / factor);
             }
     }
+
+    const InstructionSet widest = activeInstructionSet();
+    std::printf("HQ routes of the kernel on each instruction set (the plug-in uses %s here), "
+                "against the reference form timed in this run\n",
+                instructionSetName(widest));
+    std::printf("  %-6s %-4s %-8s %12s %14s\n", "layout", "BW", "set", "time (ms)", "of reference");
+    for (int channels : {1, 2})
+        benchKernels(benchSignal(channels, line.benchSeconds), line.blockSize);
+    useInstructionSet(widest);
 }
 
 } // namespace ferrovane::host
