@@ -269,6 +269,35 @@ TEST_F(EditorWindowTest, FollowsTheXEmbedSequence)
     remove(*view);
 }
 
+TEST_F(EditorWindowTest, WithoutARunLoopTheWindowOpensAndClosesCleanly)
+{
+    IPtr<Hosting::PlugFrame> bareFrame = owned(new Hosting::PlugFrame);
+    IPtr<QTZ_EditorView> view = createEditor();
+    EXPECT_EQ(view->setFrame(bareFrame), kResultTrue);
+    EXPECT_EQ(view->attached(parent->getHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    sync();
+    EXPECT_NE(editorWindow(), XCB_WINDOW_NONE);
+    controller->setParamNormalized(kDriveId, 0.9);
+    remove(*view);
+    sync();
+    EXPECT_EQ(editorWindow(), XCB_WINDOW_NONE);
+}
+
+TEST_F(EditorWindowTest, ARunLoopOfferedAfterTheAttachIsTakenUp)
+{
+    // Some hosts attach first and set the frame afterwards.
+    IPtr<QTZ_EditorView> view = createEditor();
+    EXPECT_EQ(view->attached(parent->getHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(loop->getTimerCount(), 0u);
+    EXPECT_EQ(view->setFrame(plugFrame), kResultTrue);
+    EXPECT_EQ(loop->getTimerCount(), 1u);
+    EXPECT_EQ(loop->getEventHandlerCount(), 1u);
+    EXPECT_TRUE(comesToShow(editorWindow(), 31, false, false));
+    remove(*view);
+    EXPECT_EQ(loop->getTimerCount(), 0u);
+    EXPECT_EQ(loop->getEventHandlerCount(), 0u);
+}
+
 TEST_F(EditorWindowTest, AParentDestroyedFirstIsNoCrash)
 {
     IPtr<QTZ_EditorView> view = attach();
