@@ -1,5 +1,6 @@
 #include "audio_sink.h"
 
+#include "sndfile_error.h"
 #include "tool_error.h"
 
 #include <algorithm>
@@ -101,8 +102,7 @@ AudioFileSink::AudioFileSink(const std::string& path_, const FileType& type,
     }
     file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     if (!file)
-        throw refuse(std::string("libsndfile cannot write ") + describedAs +
-                     " here: " + sf_strerror(nullptr));
+        throw refuse(sndfileError(nullptr));
     // Without clipping, libsndfile would wrap samples beyond full scale
     // around when converting to integers.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -128,7 +128,7 @@ void AudioFileSink::write(const float* const* channels, std::size_t frames)
     const auto count = static_cast<sf_count_t>(frames);
     if (sf_writef_float(file, interleaved.data(), count) != count)
         throw ToolError("cannot write " + (pending ? path : std::string("standard output")) + ": " +
-                        sf_strerror(file));
+                        sndfileError(file));
 }
 
 void AudioFileSink::finish()

@@ -1,9 +1,9 @@
 #include "audio_source.h"
 
+#include "sndfile_error.h"
 #include "tool_error.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,19 +17,6 @@ namespace
 {
 
 constexpr const char* kStandardInput = "-";
-
-// libsndfile's message as part of a sentence: lower case, no final point.
-std::string sndfileReason(SNDFILE* file)
-{
-    if (sf_error(file) == SF_ERR_UNRECOGNISED_FORMAT)
-        return "it is not in a format libsndfile reads";
-    std::string text = sf_strerror(file);
-    while (!text.empty() && (text.back() == '.' || text.back() == '\n'))
-        text.pop_back();
-    if (!text.empty())
-        text.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(text.front())));
-    return text;
-}
 
 // A file whose header names more audio than the file holds: libsndfile
 // reads what there is and notes the sizes in its log ("data : 800 (should
@@ -88,7 +75,7 @@ AudioFileSource::AudioFileSource(const std::string& path_)
         file = sf_open(path.c_str(), SFM_READ, &info);
     }
     if (!file)
-        throw refuse(sndfileReason(nullptr));
+        throw refuse(sndfileError(nullptr));
     if (info.channels < 1 || static_cast<std::size_t>(info.channels) > kMaxFileChannels)
     {
         sf_close(file);
@@ -137,7 +124,7 @@ std::size_t AudioFileSource::read(float* const* channels, std::size_t frames)
     const sf_count_t got =
         sf_readf_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
     if (got < 0 || (static_cast<std::size_t>(got) < frames && sf_error(file) != SF_ERR_NO_ERROR))
-        throw ToolError("cannot read " + name() + ": " + sndfileReason(file));
+        throw ToolError("cannot read " + name() + ": " + sndfileError(file));
     const auto frameCount = static_cast<std::size_t>(got);
     for (std::size_t c = 0; c < count; ++c)
         for (std::size_t f = 0; f < frameCount; ++f)

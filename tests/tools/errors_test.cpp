@@ -76,6 +76,7 @@ protected:
     {
         writeAudioFile(folder.path("in.wav"), testSignal(2, kInputFrames, 48000.0),
                        SampleFormat::float32);
+        writeAudioFile(folder.path("in44.wav"), testSignal(1, 441, 44100.0), SampleFormat::float32);
         writeText(folder.path("text.wav"), "this is not audio\n");
         writeText(folder.path("out.wav"), "an earlier output");
         writeThreeChannels(folder.path("three.wav"));
@@ -274,6 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"render", "BUNDLE", "-", "new.ogg", "--pcm16"},
                     2,
                     "Ogg Vorbis takes no sample format option"},
+        RefusalCase{"OpusAtARateItDoesNotTake",
+                    {"render", "BUNDLE", "in44.wav", "new.opus"},
+                    1,
+                    "cannot write new.opus: Opus only supports sample rates of 8000, 12000, 16000, "
+                    "24000, and 48000\n"},
         RefusalCase{"TwoSampleFormats",
                     {"render", "BUNDLE", "-", "new.wav", "--pcm16", "--pcm24"},
                     2,
