@@ -110,5 +110,50 @@ TEST(Commands, QuietPrintsNothingOfItsOwn)
     EXPECT_EQ(folder.files(), std::vector<std::string>{"out.wav"});
 }
 
+// The tool's lines on a terminal, split where the progress bar returns to
+// the line's start; the plug-in's own lines left out.
+std::vector<std::string> terminalLines(const std::string& screen)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= screen.size())
+    {
+        const auto end = std::min(screen.find_first_of("\r\n", start), screen.size());
+        std::string line = screen.substr(start, end - start);
+        if (const auto erase = line.find("\033[K"); erase != std::string::npos)
+            line.erase(erase, 3);
+        if (line.rfind("[QTZ_", 0) != 0)
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// On a narrow terminal the bar is redrawn in place, never wider than the
+// terminal, with the time taken and the time left, and erased at the end;
+// --quiet draws none.
+TEST(Commands, ProgressBarFitsTheTerminal)
+{
+    ToolFolder folder;
+    constexpr int kColumns = 44;
+    const ToolRun run =
+        folder.runOnTerminal({"render", bundle(), "--test-signal", "out.wav", "HQ=on"}, kColumns);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    bool drawn = false;
+    for (const std::string& line : terminalLines(run.err))
+    {
+        EXPECT_LT(line.size(), static_cast<std::size_t>(kColumns)) << line;
+        drawn = drawn || (line.find("elapsed") != std::string::npos &&
+                          line.find("left") != std::string::npos);
+    }
+    EXPECT_TRUE(drawn) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.rfind('\r'), 4), "\r\033[K") << "the bar is erased at the end";
+
+    const ToolRun quiet =
+        folder.runOnTerminal({"render", bundle(), "--test-signal", "out.wav", "--quiet"}, kColumns);
+    ASSERT_EQ(quiet.exitStatus, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find('\r'), std::string::npos) << quiet.err;
+}
+
 } // namespace
 } // namespace ferrovane::host::testing

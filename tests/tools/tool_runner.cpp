@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -29,8 +31,9 @@ std::filesystem::path errPath(const std::filesystem::path& folder)
     return folder / "tool-stderr";
 }
 
+// With a terminal, standard error goes to it instead of to a file.
 pid_t spawn(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
-            int standardInput)
+            int standardInput, int terminal = -1)
 {
     std::vector<std::string> argv{FERROVANE_TEST_TOOL};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -45,7 +48,9 @@ pid_t spawn(const std::filesystem::path& folder, const std::vector<std::string>&
     if (child == 0)
     {
         const int out = ::open(outPath(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errPath(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = terminal >= 0
+                            ? terminal
+                            : ::open(errPath(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || ::dup2(standardInput, STDIN_FILENO) < 0 ||
             ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0 ||
             ::chdir(folder.c_str()) != 0)
@@ -212,6 +217,36 @@ RunningTool ToolFolder::start(const std::vector<std::string>& arguments) const
     ::fcntl(pipeEnds[1], F_SETFD, FD_CLOEXEC);
     const pid_t child = spawn(folder, arguments, pipeEnds[0]);
     return RunningTool(child, pipeEnds[1], pipeEnds[0], folder);
+}
+
+ToolRun ToolFolder::runOnTerminal(const std::vector<std::string>& arguments, int columns) const
+{
+    int master = -1;
+    int slave = -1;
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = 24;
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0)
+        throw std::runtime_error("cannot open a terminal");
+    // What the tool writes, as it writes it: no "\n" made "\r\n".
+    termios settings{};
+    ::tcgetattr(slave, &settings);
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    ::tcsetattr(slave, TCSANOW, &settings);
+    const int empty = ::open("/dev/null", O_RDONLY);
+    const pid_t child = spawn(folder, arguments, empty, slave);
+    ::close(empty);
+    ::close(slave);
+    // The terminal's side reads until the tool has closed it (EIO on Linux).
+    std::string screen;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(master, buffer, sizeof buffer)) > 0)
+        screen.append(buffer, static_cast<std::size_t>(got));
+    ::close(master);
+    ToolRun result = collect(child, folder, -1);
+    result.err = screen;
+    return result;
 }
 
 } // namespace ferrovane::host::testing
