@@ -222,6 +222,8 @@ public:
 };
 
 void* const kParent = reinterpret_cast<void*>(0x42);
+// The parent type of the platform's editors.
+const FIDString kParentType = SMTG_OS_WINDOWS ? kPlatformTypeHWND : kPlatformTypeX11EmbedWindowID;
 
 class ControllerViewsTest : public ControllerTest
 {
@@ -237,7 +239,7 @@ protected:
     IPtr<QTZ_EditorView> openEditor()
     {
         IPtr<QTZ_EditorView> view = owned(new QTZ_EditorView(object));
-        EXPECT_EQ(view->attached(kParent, "X11EmbedWindowID"), kResultOk);
+        EXPECT_EQ(view->attached(kParent, kParentType), kResultOk);
         return view;
     }
 };
@@ -339,7 +341,7 @@ TEST_F(ControllerViewsTest, AViewReleasedWithoutRemovalLeavesTheList)
 {
     IPlugView* view = controller->createView("editor");
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->attached(kParent, "X11EmbedWindowID"), kResultOk);
+    ASSERT_EQ(view->attached(kParent, kParentType), kResultOk);
     view->release();
     // Would touch the destroyed view if it were still listed (caught by the
     // address sanitizer build).
