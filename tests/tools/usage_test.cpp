@@ -30,8 +30,10 @@ std::string readmeTable(const std::string& name)
 
 TEST(Usage, ReadmeTablesAreTheToolsOwn)
 {
-    EXPECT_EQ(readmeTable("command"), markdownCommandTable());
-    EXPECT_EQ(readmeTable("option"), markdownOptionTable());
+    // After a change to either table, the README's copy is replaced by the
+    // expected text this test prints.
+    EXPECT_EQ(readmeTable("command"), markdownCommandTable()) << markdownCommandTable();
+    EXPECT_EQ(readmeTable("option"), markdownOptionTable()) << markdownOptionTable();
 }
 
 // Every option a command names is in the option table, and every option of
