@@ -40,6 +40,26 @@ void constrain(int32 low, int32& high, int32 base)
         high = low + base + kSizeSlack;
 }
 
+// The reference that open holds to a bitmap it made, dropped once the frame
+// or the controls hold theirs.
+class BitmapReference
+{
+public:
+    explicit BitmapReference(VSTGUI::CBitmap* b)
+        : bitmap(b)
+    {
+    }
+    ~BitmapReference() { bitmap->forget(); }
+    BitmapReference(const BitmapReference&) = delete;
+    BitmapReference& operator=(const BitmapReference&) = delete;
+
+    VSTGUI::CBitmap* get() const { return bitmap; }
+    VSTGUI::CBitmap* operator->() const { return bitmap; }
+
+private:
+    VSTGUI::CBitmap* bitmap;
+};
+
 } // namespace
 
 QTZ_EditorView::QTZ_EditorView(EditController* controller)
@@ -58,37 +78,31 @@ bool QTZ_EditorView::open(void* parent)
         return false;
     try
     {
-        CBitmap* background = new CBitmap(kBackgroundImage);
+        const BitmapReference background{new CBitmap(kBackgroundImage)};
         const CRect frameSize(0, 0, background->getWidth(), background->getHeight());
         frame = new CFrame(frameSize, parent, this);
-        frame->setBackground(background);
+        frame->setBackground(background.get());
         backgroundWidth = static_cast<int32>(background->getWidth());
         backgroundHeight = static_cast<int32>(background->getHeight());
-        background->forget();
 
-        CBitmap* knobImage = new CBitmap(kKnobImage);
+        const BitmapReference knobImage{new CBitmap(kKnobImage)};
         const CCoord knobHeight = knobImage->getHeight() / kKnobFrames;
         CRect knobSize(0, 0, knobImage->getWidth(), knobHeight);
         knobSize.offset(kKnobPosition.x, kKnobPosition.y);
         driveKnob = new QTZ_knob(knobSize, this, kDriveTag, kDriveDefault, kKnobFrames, knobHeight,
-                                 knobImage, CPoint(0, 0));
-        frame->addView(driveKnob);
-        knobImage->forget();
-        driveKnob->setValue(static_cast<float>(controller->getParamNormalized(kDriveId)));
+                                 knobImage.get(), CPoint(0, 0));
+        addControl(driveKnob, kDriveId);
 
-        CBitmap* switchImage = new CBitmap(kSwitchImage);
+        const BitmapReference switchImage{new CBitmap(kSwitchImage)};
         const CCoord switchHeight = switchImage->getHeight() / kSwitchFrames;
         CRect switchSize(0, 0, switchImage->getWidth(), switchHeight);
         switchSize.offset(kHQPosition.x, kHQPosition.y);
-        hqButton = new CMovieButton(switchSize, this, kHQTag, switchHeight, switchImage);
-        frame->addView(hqButton);
-        hqButton->setValue(static_cast<float>(controller->getParamNormalized(kHQId)));
+        hqButton = new CMovieButton(switchSize, this, kHQTag, switchHeight, switchImage.get());
+        addControl(hqButton, kHQId);
 
         switchSize.offset(kBWRight - kHQPosition.x - switchImage->getWidth(), 0);
-        bwButton = new CMovieButton(switchSize, this, kBWTag, switchHeight, switchImage);
-        frame->addView(bwButton);
-        bwButton->setValue(static_cast<float>(controller->getParamNormalized(kBWId)));
-        switchImage->forget();
+        bwButton = new CMovieButton(switchSize, this, kBWTag, switchHeight, switchImage.get());
+        addControl(bwButton, kBWId);
     }
     catch (const std::bad_alloc&)
     {
@@ -96,6 +110,14 @@ bool QTZ_EditorView::open(void* parent)
         return false;
     }
     return true;
+}
+
+void QTZ_EditorView::addControl(VSTGUI::CControl* control, ParamID id)
+{
+    // The frame disposes of a control that it cannot take.
+    if (!frame->addView(control))
+        throw std::bad_alloc();
+    control->setValue(static_cast<float>(controller->getParamNormalized(id)));
 }
 
 void QTZ_EditorView::close()

@@ -67,6 +67,9 @@ public:
     REFCOUNT_METHODS(VSTGUIEditor)
 
 private:
+    // Hands the control to the frame, then sets it to the parameter's value;
+    // throws std::bad_alloc when the frame cannot take it.
+    void addControl(VSTGUI::CControl* control, ParamID id);
     VSTGUI::CControl* controlFor(ParamID id) const;
 
     VSTGUI::QTZ_knob* driveKnob = nullptr;
