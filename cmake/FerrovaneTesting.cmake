@@ -1,6 +1,8 @@
 # ferrovane_test(NAME SOURCES file... [LIBS lib...] [LABELS label...])
 # One GoogleTest executable registered with CTest; cross-built test programs
 # run under the toolchain's emulator (Wine), in a Wine prefix of the build.
+# Each label also names a target, tests_<label>, that builds the tests
+# carrying it and nothing else.
 if(CMAKE_CROSSCOMPILING)
   # Debian's googletest package ships the sources; they are built for the target.
   set(FERROVANE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
@@ -35,4 +37,10 @@ function(ferrovane_test name)
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
+  foreach(label ${T_LABELS})
+    if(NOT TARGET tests_${label})
+      add_custom_target(tests_${label})
+    endif()
+    add_dependencies(tests_${label} ${name})
+  endforeach()
 endfunction()

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config clang-format
+  cmake ninja-build g++ clang pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libx11-dev libstb-dev libxcb1-dev libxcb-xtest0-dev
   libsndfile1-dev

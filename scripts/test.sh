@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, checks the format, builds into build/ (or $FERROVANE_BUILD_DIR) and runs every
-# test there: the normal build, then the concurrency tests again under ThreadSanitizer.
+# test there: the normal build with g++, the same tests built with clang (which must
+# pass them bit for bit as well; no benchmarks), then the concurrency tests again
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,5 +11,8 @@ jobs=$(nproc)
 build=${FERROVANE_BUILD_DIR:-build}
 FERROVANE_BUILD_DIR=$build scripts/build.sh
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
-FERROVANE_BUILD_DIR=$build/tsan scripts/build.sh -DFERROVANE_SANITIZE=thread -DFERROVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CC=clang CXX=clang++ FERROVANE_BUILD_DIR=$build/clang scripts/build.sh -DFERROVANE_BENCH=OFF
+ctest --test-dir "$build/clang" --output-on-failure -j"$jobs"
+FERROVANE_TARGET=tests_concurrency FERROVANE_BUILD_DIR=$build/tsan \
+  scripts/build.sh -DFERROVANE_SANITIZE=thread -DFERROVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$build/tsan" --output-on-failure -j"$jobs" -L concurrency
