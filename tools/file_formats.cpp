@@ -16,7 +16,9 @@ const std::vector<FileType>& fileTypes()
         {{"w64"}, "Wave64", SF_FORMAT_W64, {float32, pcm24, pcm16}, false},
         {{"caf"}, "CAF", SF_FORMAT_CAF, {float32, pcm24, pcm16}, false},
         {{"aiff", "aif"}, "AIFF", SF_FORMAT_AIFF, {float32, pcm24, pcm16}, false},
-        {{"flac"}, "FLAC", SF_FORMAT_FLAC, {pcm24, pcm16}, true},
+        // libFLAC rewrites its stream header at the end: on a pipe it lands
+        // after the audio, where decoders lose sync.
+        {{"flac"}, "FLAC", SF_FORMAT_FLAC, {pcm24, pcm16}, false},
         {{"ogg", "oga"}, "Ogg Vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS, {}, true},
         {{"opus"}, "Ogg Opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, {}, true},
         {{"au"}, "AU", SF_FORMAT_AU, {float32, pcm24, pcm16}, true},

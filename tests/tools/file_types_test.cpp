@@ -147,5 +147,33 @@ TEST(FileType, DashIsStandardOutput)
     expectSameAudio(readAudioFile(folder.path("copy.wav")), expectedOutput(input));
 }
 
+// A pipe takes only types that libsndfile writes without going back to the
+// header: WAV and FLAC are refused before any audio is read, AU streams.
+TEST(FileType, PipeTakesTypesThatStream)
+{
+    ToolFolder folder;
+    const AudioBuffer input = testSignal(2, kFrames, 48000.0);
+    writeAudioFile(folder.path("in.wav"), input, SampleFormat::float32);
+
+    for (const char* type : {"wav", "flac"})
+    {
+        const ToolRun refused =
+            folder.runIntoPipe({"render", bundle(), "in.wav", "-", "--type", type});
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_NE(refused.err.find(" cannot be written to a pipe (its header is completed last); "
+                                   "give --type with one of ogg, opus, au\n"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(refused.out, "");
+    }
+
+    const ToolRun au =
+        folder.runIntoPipe({"render", bundle(), "in.wav", "-", "--type", "au", "BW=on"});
+    ASSERT_EQ(au.exitStatus, 0) << au.err;
+    std::ofstream(folder.path("copy.au"), std::ios::binary) << au.out;
+    expectSameAudio(readAudioFile(folder.path("copy.au")), expectedOutput(input));
+    EXPECT_EQ(folder.files(), (std::vector<std::string>{"copy.au", "in.wav"}));
+}
+
 } // namespace
 } // namespace ferrovane::host::testing

@@ -33,7 +33,7 @@ std::filesystem::path errPath(const std::filesystem::path& folder)
 
 // With a terminal, standard error goes to it instead of to a file.
 pid_t spawn(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
-            int standardInput, int terminal = -1)
+            int standardInput, int terminal = -1, int outputPipe = -1)
 {
     std::vector<std::string> argv{FERROVANE_TEST_TOOL};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -47,7 +47,9 @@ pid_t spawn(const std::filesystem::path& folder, const std::vector<std::string>&
         throw std::runtime_error("fork failed");
     if (child == 0)
     {
-        const int out = ::open(outPath(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = outputPipe >= 0
+                            ? outputPipe
+                            : ::open(outPath(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = terminal >= 0
                             ? terminal
                             : ::open(errPath(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -217,6 +219,27 @@ RunningTool ToolFolder::start(const std::vector<std::string>& arguments) const
     ::fcntl(pipeEnds[1], F_SETFD, FD_CLOEXEC);
     const pid_t child = spawn(folder, arguments, pipeEnds[0]);
     return RunningTool(child, pipeEnds[1], pipeEnds[0], folder);
+}
+
+ToolRun ToolFolder::runIntoPipe(const std::vector<std::string>& arguments) const
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        throw std::runtime_error("pipe failed");
+    ::fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);
+    const int empty = ::open("/dev/null", O_RDONLY);
+    const pid_t child = spawn(folder, arguments, empty, -1, pipeEnds[1]);
+    ::close(empty);
+    ::close(pipeEnds[1]);
+    std::string piped;
+    char buffer[65536];
+    ssize_t got = 0;
+    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        piped.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    ToolRun result = collect(child, folder, -1);
+    result.out = piped;
+    return result;
 }
 
 ToolRun ToolFolder::runOnTerminal(const std::vector<std::string>& arguments, int columns) const

@@ -70,6 +70,9 @@ public:
                 const std::optional<std::string>& standardInput = std::nullopt) const;
     // Starts it with a pipe as its standard input.
     RunningTool start(const std::vector<std::string>& arguments) const;
+    // Runs it with its standard output a pipe; out holds all that came
+    // through it.
+    ToolRun runIntoPipe(const std::vector<std::string>& arguments) const;
     // Runs it with its standard error on a terminal of this many columns;
     // err holds all that reached the terminal.
     ToolRun runOnTerminal(const std::vector<std::string>& arguments, int columns) const;
