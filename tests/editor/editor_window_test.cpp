@@ -124,6 +124,13 @@ protected:
         return count;
     }
 
+    // Whether the editor's window leaves the parent; the server may take a
+    // moment to act on the editor's last requests.
+    bool windowGoes()
+    {
+        return loop->runUntil([this] { return editorWindow() == XCB_WINDOW_NONE; }, 5s);
+    }
+
     // Whether the window comes to show the picture within a generous time
     // (the refresh is every 50 ms; a loaded machine may be slow).
     bool comesToShow(xcb_window_t window, int knobFrame, bool hq, bool bw)
@@ -234,7 +241,9 @@ TEST_F(EditorWindowTest, ADragByTheServerReachesTheHostAsOneEditOfDrive)
 TEST_F(EditorWindowTest, FollowsTheXEmbedSequence)
 {
     IPtr<QTZ_EditorView> view = attach();
-    // As an embedder learns of the window: created with flags 0.
+    // As an embedder learns of the window: created with flags 0 (the
+    // property is there once the server has taken the editor's requests).
+    sync();
     xcb_window_t created = XCB_WINDOW_NONE;
     while (auto event = own(xcb_poll_for_event(x())))
     {
@@ -242,12 +251,16 @@ TEST_F(EditorWindowTest, FollowsTheXEmbedSequence)
             created = reinterpret_cast<xcb_create_notify_event_t*>(event.get())->window;
     }
     ASSERT_NE(created, XCB_WINDOW_NONE);
+    EXPECT_TRUE(loop->runUntil([&] { return !xembedInfo(created).empty(); }, 5s));
     EXPECT_EQ(xembedInfo(created), (std::vector<uint32_t>{0, 0}));
     // Mapped by the editor itself, for hosts without XEmbed.
-    auto attributes =
-        own(xcb_get_window_attributes_reply(x(), xcb_get_window_attributes(x(), created), nullptr));
-    ASSERT_TRUE(attributes);
-    EXPECT_EQ(attributes->map_state, XCB_MAP_STATE_VIEWABLE);
+    const auto mapState = [&]
+    {
+        auto attributes = own(
+            xcb_get_window_attributes_reply(x(), xcb_get_window_attributes(x(), created), nullptr));
+        return attributes ? attributes->map_state : static_cast<uint8_t>(XCB_MAP_STATE_UNMAPPED);
+    };
+    EXPECT_TRUE(loop->runUntil([&] { return mapState() == XCB_MAP_STATE_VIEWABLE; }, 5s));
 
     // Once embedded, it asks to be mapped.
     xcb_client_message_event_t notify{};
@@ -279,8 +292,7 @@ TEST_F(EditorWindowTest, WithoutARunLoopTheWindowOpensAndClosesCleanly)
     EXPECT_NE(editorWindow(), XCB_WINDOW_NONE);
     controller->setParamNormalized(kDriveId, 0.9);
     remove(*view);
-    sync();
-    EXPECT_EQ(editorWindow(), XCB_WINDOW_NONE);
+    EXPECT_TRUE(windowGoes());
 }
 
 TEST_F(EditorWindowTest, ARunLoopOfferedAfterTheAttachIsTakenUp)
@@ -317,8 +329,7 @@ TEST_F(EditorWindowTest, RemovedAndReleasedLeavesNothingBehind)
     IPtr<QTZ_EditorView> view = attach();
     loop->runFor(60ms);
     remove(*view);
-    sync();
-    EXPECT_EQ(editorWindow(), XCB_WINDOW_NONE);
+    EXPECT_TRUE(windowGoes());
     EXPECT_EQ(loop->getTimerCount(), 0u);
     EXPECT_EQ(loop->getEventHandlerCount(), 0u);
     EXPECT_EQ(loop->getRefCount(), loopReferences);
@@ -336,8 +347,7 @@ TEST_F(EditorWindowTest, AViewReleasedWhileAttachedClosesItsWindow)
         IPtr<QTZ_EditorView> view = attach();
         loop->runFor(60ms);
     }
-    sync();
-    EXPECT_EQ(editorWindow(), XCB_WINDOW_NONE);
+    EXPECT_TRUE(windowGoes());
     EXPECT_EQ(loop->getTimerCount(), 0u);
     EXPECT_EQ(loop->getEventHandlerCount(), 0u);
     controller->setParamNormalized(kDriveId, 0.1);
