@@ -46,6 +46,13 @@ float CKnob::valueFromPoint(const CPoint& where) const
 
 CMouseEventResult CKnob::onMouseDown(CPoint& where, const long& buttons)
 {
+    const bool linearMode = hostKnobMode() == kLinearMode;
+    const bool alt = (buttons & kAlt) != 0;
+    return beginDrag(where, buttons, linearMode != alt);
+}
+
+CMouseEventResult CKnob::beginDrag(CPoint& where, const long& buttons, bool linear)
+{
     beginEdit();
     if (checkDefaultValue(buttons))
     {
@@ -59,10 +66,7 @@ CMouseEventResult CKnob::onMouseDown(CPoint& where, const long& buttons)
     range = kLinearRange;
     coef = (vmax - vmin) / range;
     oldButton = buttons;
-
-    const bool linearMode = hostKnobMode() == kLinearMode;
-    const bool alt = (buttons & kAlt) != 0;
-    if ((buttons & kLButton) && linearMode != alt)
+    if ((buttons & kLButton) && linear)
     {
         if (buttons & kShift)
             range *= zoomFactor;

@@ -35,6 +35,10 @@ protected:
     // the maximum, over 270 degrees through the top.
     float valueFromPoint(const CPoint& where) const;
     long hostKnobMode() const;
+    // What a press does: a control-click restores the default value; any
+    // other press opens an edit and starts a drag, linear when `linear` (and
+    // the left button is down), else around the centre.
+    CMouseEventResult beginDrag(CPoint& where, const long& buttons, bool linear);
     void reportChange();
 
     CPoint offset;

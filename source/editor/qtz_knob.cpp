@@ -14,30 +14,10 @@ QTZ_knob::~QTZ_knob() = default;
 
 CMouseEventResult QTZ_knob::onMouseDown(CPoint& where, const long& buttons)
 {
-    beginEdit();
-    if (checkDefaultValue(buttons))
-    {
-        endEdit();
-        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-    }
-    firstPoint = where;
-    lastPoint = CPoint(-1, -1);
-    modeLinear = false;
-    fEntryState = value;
-    range = kLinearRange;
-    coef = (vmax - vmin) / range;
-    oldButton = buttons;
-    if (buttons & kLButton)
-    {
-        if (buttons & kShift)
-            range *= zoomFactor;
-        lastPoint = where;
-        modeLinear = true;
-        coef = (vmax - vmin) / range;
-    }
-    // Without the left button the move changes nothing: the press only opens
-    // an edit, which the release closes.
-    return onMouseMoved(where, buttons);
+    // Linear whatever the host's knob mode and Alt. Without the left button
+    // the move changes nothing: the press only opens an edit, which the
+    // release closes.
+    return beginDrag(where, buttons, true);
 }
 
 } // namespace VSTGUI
