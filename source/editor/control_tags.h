@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace Steinberg::Vst
+namespace ferrovane
 {
 
 constexpr long fourCharCode(const char (&code)[5])
@@ -17,13 +17,24 @@ constexpr long fourCharCode(const char (&code)[5])
                              static_cast<unsigned long>(static_cast<unsigned char>(code[3])));
 }
 
-inline constexpr long kDriveTag = fourCharCode("Driv");
-inline constexpr long kHQTag = fourCharCode("HQBT");
-inline constexpr long kBWTag = fourCharCode("BWBT");
+} // namespace ferrovane
+
+namespace Steinberg::Vst
+{
+
+inline constexpr long kDriveTag = ferrovane::fourCharCode("Driv");
+inline constexpr long kHQTag = ferrovane::fourCharCode("HQBT");
+inline constexpr long kBWTag = ferrovane::fourCharCode("BWBT");
+
+} // namespace Steinberg::Vst
+
+namespace ferrovane
+{
 
 // The parameter of the control with `tag`; none for a tag not in the table.
-constexpr std::optional<ParamID> parameterForTag(long tag)
+constexpr std::optional<Steinberg::Vst::ParamID> parameterForTag(long tag)
 {
+    using namespace Steinberg::Vst;
     switch (tag)
     {
     case kDriveTag:
@@ -37,4 +48,4 @@ constexpr std::optional<ParamID> parameterForTag(long tag)
     }
 }
 
-} // namespace Steinberg::Vst
+} // namespace ferrovane

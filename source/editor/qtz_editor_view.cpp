@@ -143,7 +143,7 @@ void QTZ_EditorView::valueChanged(VSTGUI::CControl* control)
 {
     if (control == nullptr || !controller)
         return;
-    const std::optional<ParamID> id = parameterForTag(control->getTag());
+    const std::optional<ParamID> id = ferrovane::parameterForTag(control->getTag());
     if (!id)
         return;
     const auto value = static_cast<ParamValue>(control->getValue());
@@ -155,7 +155,7 @@ void QTZ_EditorView::controlBeginEdit(VSTGUI::CControl* control)
 {
     if (control == nullptr || !controller)
         return;
-    if (const std::optional<ParamID> id = parameterForTag(control->getTag()))
+    if (const std::optional<ParamID> id = ferrovane::parameterForTag(control->getTag()))
         controller->beginEdit(*id);
 }
 
@@ -163,7 +163,7 @@ void QTZ_EditorView::controlEndEdit(VSTGUI::CControl* control)
 {
     if (control == nullptr || !controller)
         return;
-    if (const std::optional<ParamID> id = parameterForTag(control->getTag()))
+    if (const std::optional<ParamID> id = ferrovane::parameterForTag(control->getTag()))
         controller->endEdit(*id);
 }
 
