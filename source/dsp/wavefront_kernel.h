@@ -69,8 +69,9 @@ private:
     // Steps between the curve and the down filter's first section: the
     // curve's long latency then stays out of the recursions' critical path
     // (the up filter's last sections share a vector with the down filter's
-    // first ones).
-    static constexpr int kCurveDelay = 3;
+    // first ones). One host sample's worth, so that in the unrolled steady
+    // loop the values in flight stay in fixed registers.
+    static constexpr int kCurveDelay = kOversamplingFactor;
     static constexpr int kOutLane = (kStages - 1) * kChannels;
     static constexpr std::int64_t kLatency =
         kStages - 1 + kCurveDelay; // steps from input to output
