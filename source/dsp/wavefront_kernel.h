@@ -236,10 +236,9 @@ private:
         if constexpr (kClamp)
         {
             // Above 1 becomes 1, below -1 becomes -1; NaN compares false and stays.
-            using CM = typename Lanes<kChannels>::Mask;
             const C one = splat<C, kChannels>(1.0);
-            shaped = select((CM)(shaped > one), one, shaped);
-            shaped = select((CM)(shaped < -one), -one, shaped);
+            shaped = shaped > one ? one : shaped;
+            shaped = shaped < -one ? -one : shaped;
         }
         return shaped;
     }
@@ -258,10 +257,9 @@ private:
         return __builtin_shufflevector(v, v, (kFirst + kLane)...);
     }
 
-    template <typename T, typename Mask>
-    static T select(Mask mask, T yes, T no)
+    static V select(M mask, V yes, V no)
     {
-        return (T)(((Mask)yes & mask) | ((Mask)no & ~mask));
+        return (V)(((M)yes & mask) | ((M)no & ~mask));
     }
 
     template <typename T = V, int kCount = kWidth>
