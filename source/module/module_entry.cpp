@@ -4,6 +4,7 @@
 #include "module/bundle_resources.h"
 #include "pluginterfaces/base/ftypes.h"
 #include "vstgui/linux/linuxresources.h"
+#include "vstgui/linux/residentlibraries.h"
 
 extern "C"
 {
@@ -14,6 +15,7 @@ extern "C"
     SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle)
     {
         ferrovane::bundle_resources::recordModule(sharedLibraryHandle);
+        VSTGUI::keepBackEndLoaded();
         VSTGUI::setResourcesFolder(ferrovane::bundle_resources::getResourcesFolder());
         return true;
     }
