@@ -128,7 +128,6 @@ VSTGUI::CMessageResult VSTGUIEditor::notify(VSTGUI::CBaseObject*, const char* me
 void VSTGUIEditor::attachedToParent()
 {
     findRunLoop();
-    timer->setRunLoop(runLoop.get());
     timer->start();
     if (open(systemWindow) && frame != nullptr)
     {
