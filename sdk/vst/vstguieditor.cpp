@@ -6,6 +6,10 @@
 #include "vstgui/cframe.h"
 #include "vstgui/cvstguitimer.h"
 
+#if SMTG_OS_WINDOWS
+#include "vstgui/win32/win32runloop.h"
+#endif
+
 #include <cstring>
 #include <new>
 
@@ -67,6 +71,14 @@ tresult PLUGIN_API VSTGUIEditor::setFrame(IPlugFrame* newFrame)
     return result;
 }
 
+#if SMTG_OS_WINDOWS
+void VSTGUIEditor::findRunLoop()
+{
+    // The editor's own window timers, on the thread that attaches it.
+    if (!runLoop && isAttached())
+        useRunLoop(VSTGUI::Win32RunLoop::create());
+}
+#else
 void VSTGUIEditor::findRunLoop()
 {
     // While attached, the loop that the window and the timer use stays.
@@ -78,8 +90,9 @@ void VSTGUIEditor::findRunLoop()
     useRunLoop(hostLoop ? std::unique_ptr<VSTGUIRunLoop>(new (std::nothrow) VSTGUIRunLoop(hostLoop))
                         : nullptr);
 }
+#endif
 
-void VSTGUIEditor::useRunLoop(std::unique_ptr<VSTGUIRunLoop> loop)
+void VSTGUIEditor::useRunLoop(std::unique_ptr<NativeRunLoop> loop)
 {
     // Everything leaves the old loop before it goes.
     timer->setRunLoop(nullptr);

@@ -7,7 +7,9 @@
 // On Linux the host's run loop drives the timer and the window's events:
 // it is looked for on the IPlugFrame in setFrame and again in attached,
 // and kept until the view is removed. Without one the editor still
-// attaches and detaches; its window then receives nothing.
+// attaches and detaches; its window then receives nothing. On Windows the
+// timer is a window timer of the editor's own loop, made when the view is
+// attached, and the window gets its messages from the thread's message loop.
 #pragma once
 
 #include "vst/editorview.h"
@@ -20,12 +22,18 @@ namespace VSTGUI
 {
 class CVSTGUITimer;
 class IPlatformRunLoop;
+class Win32RunLoop;
 } // namespace VSTGUI
 
 namespace Steinberg::Vst
 {
 
 class VSTGUIRunLoop;
+#if SMTG_OS_WINDOWS
+using NativeRunLoop = VSTGUI::Win32RunLoop;
+#else
+using NativeRunLoop = VSTGUIRunLoop;
+#endif
 
 class VSTGUIEditor : public EditorView,
                      public VSTGUI::VSTGUIEditorInterface,
@@ -74,9 +82,9 @@ private:
     // The loop of the IPlugFrame, if it offers one; the current one stays
     // while the view is attached.
     void findRunLoop();
-    void useRunLoop(std::unique_ptr<VSTGUIRunLoop> loop);
+    void useRunLoop(std::unique_ptr<NativeRunLoop> loop);
 
-    std::unique_ptr<VSTGUIRunLoop> runLoop;
+    std::unique_ptr<NativeRunLoop> runLoop;
 };
 
 } // namespace Steinberg::Vst

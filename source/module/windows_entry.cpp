@@ -4,6 +4,7 @@
 // resources through it. Neither InitDll nor ExitDll keeps a call count: every
 // InitDll hands the handle on again, and ExitDll has nothing to undo.
 #include "module/bundle_resources.h"
+#include "vstgui/win32/win32resources.h"
 
 #include <windows.h>
 
@@ -27,6 +28,7 @@ extern "C"
     bool InitDll()
     {
         ferrovane::bundle_resources::recordModule(moduleInstance);
+        VSTGUI::setInstanceHandle(moduleInstance);
         return true;
     }
 
