@@ -1,0 +1,26 @@
+# The Windows builds, cross-compiled with MinGW-w64 beside this Linux build
+# (-DFERROVANE_WINDOWS=ON):
+#   <build>/windows-x86      the 32-bit module and its tests
+#   <build>/windows-x86_64   the 64-bit bundle and its tests
+# Both build with this build and as it is configured; their tests run under
+# Wine as tests of this build, and the Linux-side tests read their files.
+include(ExternalProject)
+
+set(FERROVANE_WINDOWS_ARCHS x86 x86_64)
+set(FERROVANE_WINDOWS_TRIPLET_x86 i686-w64-mingw32)
+set(FERROVANE_WINDOWS_TRIPLET_x86_64 x86_64-w64-mingw32)
+
+foreach(arch ${FERROVANE_WINDOWS_ARCHS})
+  set(FERROVANE_WINDOWS_${arch}_DIR ${CMAKE_BINARY_DIR}/windows-${arch})
+  ExternalProject_Add(windows_${arch}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${FERROVANE_WINDOWS_${arch}_DIR}
+    CMAKE_GENERATOR Ninja
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/${FERROVANE_WINDOWS_TRIPLET_${arch}}.cmake
+      -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+      -DFERROVANE_WERROR=${FERROVANE_WERROR}
+      -DFERROVANE_TESTS=${FERROVANE_TESTS}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND "")
+endforeach()
