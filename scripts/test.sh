@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, checks the format, builds into build/ (or $FERROVANE_BUILD_DIR) and runs every
-# test there: the normal build with g++, the same tests built with clang (which must
-# pass them bit for bit as well; no benchmarks), then the concurrency tests again
-# under ThreadSanitizer.
+# test there: the normal build with g++ and the Windows builds beside it, the same
+# tests built with clang (which must pass them bit for bit as well; no benchmarks),
+# then the concurrency tests again under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/check_format.sh
 jobs=$(nproc)
 build=${FERROVANE_BUILD_DIR:-build}
-FERROVANE_BUILD_DIR=$build scripts/build.sh
+# With the Windows modules cross-built beside it and tested under Wine.
+FERROVANE_BUILD_DIR=$build scripts/build.sh -DFERROVANE_WINDOWS=ON
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
 CC=clang CXX=clang++ FERROVANE_BUILD_DIR=$build/clang scripts/build.sh -DFERROVANE_BENCH=OFF
 ctest --test-dir "$build/clang" --output-on-failure -j"$jobs"

@@ -13,6 +13,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# GCC cannot align stack slots beyond 16 bytes on Windows (the AVX and
+# AVX-512 kernels spill wider vectors): the assembler writes every aligned
+# vector move as an unaligned one, which costs nothing on aligned data.
+string(APPEND CMAKE_C_FLAGS_INIT " -Wa,-muse-unaligned-vector-move")
+string(APPEND CMAKE_CXX_FLAGS_INIT " -Wa,-muse-unaligned-vector-move")
+
 # libgcc, libstdc++ and winpthread go into every binary, so that a plug-in or
 # test program imports nothing but DLLs that come with Windows.
 foreach(kind EXE SHARED MODULE)
