@@ -1,9 +1,10 @@
-// Time per host-rate sample frame of each route, mono and stereo: the plain
-// reference form, the production kernel on each instruction set, and the
-// component through IAudioProcessor::process on each instruction set, all in
-// blocks of 512 samples of noise. After the runs a table gives each figure's
-// ratio to the reference measured in the same run (the fastest of the
-// repetitions that --benchmark_repetitions asks for).
+// Time per host-rate sample frame of each route, mono and stereo, in the
+// production kernel and in the component through IAudioProcessor::process,
+// on each instruction set, in blocks of 512 samples of noise. Every timed
+// block alternates with one block of the plain reference form on the same
+// signal, so that each figure's ratio to the reference holds while the
+// machine's speed drifts; the fastest block of each counts. After the runs a
+// table gives the figures and their ratios.
 
 #include "component/qtz_effect.h"
 #include "dsp/channel_routes.h"
@@ -18,6 +19,10 @@
 #include "reference/reference_block.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include <cstdio>
 #include <map>
@@ -61,26 +66,37 @@ std::vector<std::vector<float>> noise(int channels)
     return signal;
 }
 
-void perFrame(benchmark::State& state)
+// Runs block() once an iteration, each time after one reference block, and
+// reports the fastest of each per frame and their ratio.
+void pairedWithReference(benchmark::State& state, Route route, int channels,
+                         const std::function<void()>& block)
 {
-    state.counters["per_frame"] = benchmark::Counter(
-        kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void reference(benchmark::State& state, Route route, int channels)
-{
+    using Clock = std::chrono::steady_clock;
     const auto input = noise(channels);
     auto output = input;
     std::vector<ferrovane::reference::ChannelFilters> filters(static_cast<std::size_t>(channels));
+    double fastestReference = 1e30;
+    double fastest = 1e30;
     for (auto _ : state)
     {
+        const auto start = Clock::now();
         for (std::size_t c = 0; c < input.size(); ++c)
             ferrovane::reference::processChannel(route.hq, route.bw, input[c].data(),
                                                  output[c].data(), kBlock, kGain, filters[c]);
         benchmark::DoNotOptimize(output.data());
         benchmark::ClobberMemory();
+        const auto middle = Clock::now();
+        block();
+        benchmark::ClobberMemory();
+        const std::chrono::duration<double> reference = middle - start;
+        const std::chrono::duration<double> own = Clock::now() - middle;
+        state.SetIterationTime(own.count());
+        fastestReference = std::min(fastestReference, reference.count());
+        fastest = std::min(fastest, own.count());
     }
-    perFrame(state);
+    state.counters["ns_per_frame"] = fastest * 1e9 / kBlock;
+    state.counters["reference_ns_per_frame"] = fastestReference * 1e9 / kBlock;
+    state.counters["of_reference"] = fastest / fastestReference;
 }
 
 bool chooseSet(benchmark::State& state, InstructionSet set)
@@ -101,13 +117,12 @@ void kernel(benchmark::State& state, Route route, int channels, InstructionSet s
     std::vector<ferrovane::RouteChannel> routed;
     for (std::size_t c = 0; c < input.size(); ++c)
         routed.push_back({input[c].data(), output[c].data(), &filters[c]});
-    for (auto _ : state)
-    {
-        ferrovane::processRoute(route.hq, route.bw, routed, kBlock, kGain);
-        benchmark::DoNotOptimize(output.data());
-        benchmark::ClobberMemory();
-    }
-    perFrame(state);
+    pairedWithReference(state, route, channels,
+                        [&]
+                        {
+                            ferrovane::processRoute(route.hq, route.bw, routed, kBlock, kGain);
+                            benchmark::DoNotOptimize(output.data());
+                        });
 }
 
 // The component as a host runs it: set up, activated, one process call a block.
@@ -141,18 +156,17 @@ void component(benchmark::State& state, Route route, int channels, InstructionSe
         processor->process(data);
         data.inputParameterChanges = nullptr;
 
-        for (auto _ : state)
-        {
-            processor->process(data);
-            benchmark::DoNotOptimize(buffers.output(0));
-            benchmark::ClobberMemory();
-        }
+        pairedWithReference(state, route, channels,
+                            [&]
+                            {
+                                processor->process(data);
+                                benchmark::DoNotOptimize(buffers.output(0));
+                            });
         processor->setProcessing(false);
         effect->setActive(false);
         effect->terminate();
     }
     object->release();
-    perFrame(state);
 }
 
 // Prints the usual lines, then each route's figures against its reference.
@@ -162,75 +176,72 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        // The fastest repetition: the one least disturbed by the rest of the machine.
+        // Of several repetitions, the one whose blocks ran fastest.
         for (const Run& run : runs)
         {
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
-            const double nanoseconds = run.GetAdjustedRealTime() * 1e9 /
-                                       benchmark::GetTimeUnitMultiplier(run.time_unit) / kBlock;
-            const auto [entry, added] =
-                nanosecondsPerFrame.try_emplace(run.benchmark_name(), nanoseconds);
-            if (!added && nanoseconds < entry->second)
-                entry->second = nanoseconds;
+            const Figures figures{run.counters.at("ns_per_frame"),
+                                  run.counters.at("reference_ns_per_frame")};
+            const auto [entry, added] = results.try_emplace(run.run_name.function_name, figures);
+            if (!added && figures.nanoseconds < entry->second.nanoseconds)
+                entry->second = figures;
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf(
-            "\nns per frame (all channels of one sample), and the ratio to the reference\n");
-        std::printf("%-7s %-7s %-8s %12s %12s %7s %12s %7s\n", "route", "layout", "set",
-                    "reference", "kernel", "ratio", "component", "ratio");
+        std::printf("\nns per frame (all channels of one sample), each with the reference's "
+                    "time next to it and the ratio\n");
+        std::printf("%-7s %-7s %-8s %10s %10s %7s %10s %10s %7s\n", "route", "layout", "set",
+                    "kernel", "reference", "ratio", "component", "reference", "ratio");
         for (const Route& route : kRoutes)
             for (int channels : {1, 2})
-            {
-                const std::string suffix =
-                    std::string("/") + route.name + "/" + layoutName(channels);
-                const double ref = find("reference" + suffix);
                 for (InstructionSet set : ferrovane::kInstructionSets)
                 {
-                    const std::string name = ferrovane::instructionSetName(set);
-                    const double k = find("kernel/" + name + suffix);
-                    const double p = find("component/" + name + suffix);
-                    if (k <= 0.0 && p <= 0.0)
+                    const std::string suffix = std::string(ferrovane::instructionSetName(set)) +
+                                               "/" + route.name + "/" + layoutName(channels);
+                    const auto kernel = results.find("kernel/" + suffix);
+                    const auto component = results.find("component/" + suffix);
+                    if (kernel == results.end() || component == results.end())
                         continue;
-                    std::printf("%-7s %-7s %-8s %12.1f %12.1f %7.3f %12.1f %7.3f\n", route.name,
-                                layoutName(channels), name.c_str(), ref, k, k / ref, p, p / ref);
+                    const Figures& k = kernel->second;
+                    const Figures& c = component->second;
+                    std::printf("%-7s %-7s %-8s %10.1f %10.1f %7.3f %10.1f %10.1f %7.3f\n",
+                                route.name, layoutName(channels),
+                                ferrovane::instructionSetName(set), k.nanoseconds, k.reference,
+                                k.nanoseconds / k.reference, c.nanoseconds, c.reference,
+                                c.nanoseconds / c.reference);
                 }
-            }
     }
 
 private:
-    double find(const std::string& name) const
+    struct Figures
     {
-        const auto found = nanosecondsPerFrame.find(name);
-        return found == nanosecondsPerFrame.end() ? 0.0 : found->second;
-    }
-
-    std::map<std::string, double> nanosecondsPerFrame;
+        double nanoseconds; // per frame, the fastest block
+        double reference;   // per frame, the fastest reference block beside it
+    };
+    std::map<std::string, Figures> results;
 };
 
 void registerAll()
 {
     for (const Route& route : kRoutes)
         for (int channels : {1, 2})
-        {
-            const std::string suffix = std::string("/") + route.name + "/" + layoutName(channels);
-            benchmark::RegisterBenchmark(("reference" + suffix).c_str(), reference, route, channels)
-                ->Unit(benchmark::kMicrosecond);
             for (InstructionSet set : ferrovane::kInstructionSets)
             {
-                const std::string name = ferrovane::instructionSetName(set);
-                benchmark::RegisterBenchmark(("kernel/" + name + suffix).c_str(), kernel, route,
-                                             channels, set)
+                const std::string suffix = std::string(ferrovane::instructionSetName(set)) + "/" +
+                                           route.name + "/" + layoutName(channels);
+                benchmark::RegisterBenchmark(("kernel/" + suffix).c_str(), kernel, route, channels,
+                                             set)
+                    ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
-                benchmark::RegisterBenchmark(("component/" + name + suffix).c_str(), component,
-                                             route, channels, set)
+                benchmark::RegisterBenchmark(("component/" + suffix).c_str(), component, route,
+                                             channels, set)
+                    ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
             }
-        }
 }
 
 } // namespace
