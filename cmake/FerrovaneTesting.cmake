@@ -16,12 +16,12 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
+# Wine for test programs: quiet, and without the Mono and Gecko installers.
+set(FERROVANE_WINE_SETTINGS WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
 if(CMAKE_CROSSCOMPILING_EMULATOR)
+  # The fixture "wine" creates the prefix before the first test program runs.
   set(FERROVANE_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH "Wine prefix of the tests")
-  # Quiet, and without the Mono and Gecko installers. The fixture "wine"
-  # creates the prefix before the first test program runs.
-  set(FERROVANE_WINE_ENVIRONMENT
-    WINEPREFIX=${FERROVANE_WINEPREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+  set(FERROVANE_WINE_ENVIRONMENT WINEPREFIX=${FERROVANE_WINEPREFIX} ${FERROVANE_WINE_SETTINGS})
   find_program(FERROVANE_WINEBOOT wineboot REQUIRED)
 endif()
 
