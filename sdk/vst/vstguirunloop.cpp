@@ -57,17 +57,22 @@ VSTGUIRunLoop::~VSTGUIRunLoop()
         unregisterEventHandler(eventHandlers.back()->callback);
 }
 
-bool VSTGUIRunLoop::registerTimer(VSTGUI::IRunLoopTimerCallback* callback, unsigned intervalMs)
+namespace
 {
-    if (!hostLoop || callback == nullptr)
-        return false;
+
+// A new handler for callback, registered with the host by registerWithHost
+// and kept in handlers; false, with nothing kept, when the host refuses it or
+// there is no memory.
+template <typename Handler, typename Callback, typename Register>
+bool addHandler(std::vector<IPtr<Handler>>& handlers, Callback* callback, Register registerWithHost)
+{
     try
     {
-        IPtr<TimerHandler> handler = owned(new TimerHandler(callback));
-        timers.reserve(timers.size() + 1);
-        if (hostLoop->registerTimer(handler, intervalMs) != kResultTrue)
+        IPtr<Handler> handler = owned(new Handler(callback));
+        handlers.reserve(handlers.size() + 1);
+        if (registerWithHost(handler.get()) != kResultTrue)
             return false;
-        timers.push_back(handler);
+        handlers.push_back(handler);
         return true;
     }
     catch (const std::bad_alloc&)
@@ -76,49 +81,52 @@ bool VSTGUIRunLoop::registerTimer(VSTGUI::IRunLoopTimerCallback* callback, unsig
     }
 }
 
-void VSTGUIRunLoop::unregisterTimer(VSTGUI::IRunLoopTimerCallback* callback)
+// The handler of callback, taken out of handlers and made to do nothing when
+// the host still calls it; null when callback has none.
+template <typename Handler, typename Callback>
+IPtr<Handler> removeHandler(std::vector<IPtr<Handler>>& handlers, Callback* callback)
 {
     auto it =
-        std::find_if(timers.begin(), timers.end(),
+        std::find_if(handlers.begin(), handlers.end(),
                      [callback](const auto& handler) { return handler->callback == callback; });
-    if (it == timers.end())
-        return;
-    IPtr<TimerHandler> handler = *it;
-    timers.erase(it);
+    if (it == handlers.end())
+        return nullptr;
+    IPtr<Handler> handler = *it;
+    handlers.erase(it);
     handler->callback = nullptr;
-    hostLoop->unregisterTimer(handler);
+    return handler;
+}
+
+} // namespace
+
+bool VSTGUIRunLoop::registerTimer(VSTGUI::IRunLoopTimerCallback* callback, unsigned intervalMs)
+{
+    if (!hostLoop || callback == nullptr)
+        return false;
+    return addHandler(timers, callback,
+                      [&](TimerHandler* handler)
+                      { return hostLoop->registerTimer(handler, intervalMs); });
+}
+
+void VSTGUIRunLoop::unregisterTimer(VSTGUI::IRunLoopTimerCallback* callback)
+{
+    if (IPtr<TimerHandler> handler = removeHandler(timers, callback))
+        hostLoop->unregisterTimer(handler);
 }
 
 bool VSTGUIRunLoop::registerEventHandler(VSTGUI::IRunLoopEventCallback* callback, int fd)
 {
     if (!hostLoop || callback == nullptr || fd < 0)
         return false;
-    try
-    {
-        IPtr<EventHandler> handler = owned(new EventHandler(callback));
-        eventHandlers.reserve(eventHandlers.size() + 1);
-        if (hostLoop->registerEventHandler(handler, fd) != kResultTrue)
-            return false;
-        eventHandlers.push_back(handler);
-        return true;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return false;
-    }
+    return addHandler(eventHandlers, callback,
+                      [&](EventHandler* handler)
+                      { return hostLoop->registerEventHandler(handler, fd); });
 }
 
 void VSTGUIRunLoop::unregisterEventHandler(VSTGUI::IRunLoopEventCallback* callback)
 {
-    auto it =
-        std::find_if(eventHandlers.begin(), eventHandlers.end(),
-                     [callback](const auto& handler) { return handler->callback == callback; });
-    if (it == eventHandlers.end())
-        return;
-    IPtr<EventHandler> handler = *it;
-    eventHandlers.erase(it);
-    handler->callback = nullptr;
-    hostLoop->unregisterEventHandler(handler);
+    if (IPtr<EventHandler> handler = removeHandler(eventHandlers, callback))
+        hostLoop->unregisterEventHandler(handler);
 }
 
 } // namespace Steinberg::Vst
