@@ -69,64 +69,67 @@ double timeRoute(const std::shared_ptr<PluginModule>& module, int channels, int 
     return best;
 }
 
-// The best of kRuns timings of work, in seconds.
-template <typename Work>
-double bestOf(Work&& work)
+// Seconds that the HQ route on the active instruction set and the reference
+// form took over the whole signal, block by block in turn, so that both see
+// the machine alike; the best of kRuns for each.
+struct KernelTimes
 {
-    double best = 0.0;
+    double kernel;
+    double reference;
+};
+
+KernelTimes timeKernel(const AudioBuffer& signal, int blockSize, bool bw)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto frames = static_cast<int>(signal.frameCount());
+    std::vector<std::vector<float>> output = signal.channels;
+    KernelTimes best{};
     for (int run = 0; run < kRuns; ++run)
     {
-        const auto started = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-        if (run == 0 || took.count() < best)
-            best = took.count();
+        std::vector<ChannelFilters> filters(signal.channels.size());
+        std::vector<reference::ChannelFilters> referenceFilters(signal.channels.size());
+        std::vector<RouteChannel> routed(signal.channels.size());
+        KernelTimes took{};
+        for (int start = 0; start < frames; start += blockSize)
+        {
+            const int n = std::min(blockSize, frames - start);
+            const auto started = Clock::now();
+            for (std::size_t c = 0; c < routed.size(); ++c)
+                reference::processChannel(true, bw, &signal.channels[c][start], &output[c][start],
+                                          n, 1.0, referenceFilters[c]);
+            const auto between = Clock::now();
+            for (std::size_t c = 0; c < routed.size(); ++c)
+                routed[c] = {&signal.channels[c][start], &output[c][start], &filters[c]};
+            processRoute(true, bw, routed, n, 1.0);
+            const std::chrono::duration<double> reference = between - started;
+            const std::chrono::duration<double> kernel = Clock::now() - between;
+            took.reference += reference.count();
+            took.kernel += kernel.count();
+        }
+        if (run == 0 || took.kernel < best.kernel)
+            best.kernel = took.kernel;
+        if (run == 0 || took.reference < best.reference)
+            best.reference = took.reference;
     }
     return best;
 }
 
 // The HQ routes of this host's own copy of the plug-in's kernel on each
-// instruction set, against the plain reference form, both timed here (the
-// bundle's kernel cannot be chosen from outside; it takes the widest set).
+// instruction set, against the plain reference form (the bundle's kernel
+// cannot be chosen from outside; it takes the widest set).
 void benchKernels(const AudioBuffer& signal, int blockSize)
 {
     const int channels = static_cast<int>(signal.channels.size());
-    const auto frames = static_cast<int>(signal.frameCount());
-    std::vector<std::vector<float>> output = signal.channels;
     for (bool bw : {false, true})
-    {
-        const double reference = bestOf(
-            [&]
-            {
-                std::vector<reference::ChannelFilters> filters(signal.channels.size());
-                for (int start = 0; start < frames; start += blockSize)
-                    for (std::size_t c = 0; c < filters.size(); ++c)
-                        reference::processChannel(
-                            true, bw, &signal.channels[c][start], &output[c][start],
-                            std::min(blockSize, frames - start), 1.0, filters[c]);
-            });
         for (InstructionSet set : kInstructionSets)
         {
             if (!useInstructionSet(set))
                 continue;
-            const double seconds = bestOf(
-                [&]
-                {
-                    std::vector<ChannelFilters> filters(signal.channels.size());
-                    std::vector<RouteChannel> routed(signal.channels.size());
-                    for (int start = 0; start < frames; start += blockSize)
-                    {
-                        for (std::size_t c = 0; c < routed.size(); ++c)
-                            routed[c] = {&signal.channels[c][start], &output[c][start],
-                                         &filters[c]};
-                        processRoute(true, bw, routed, std::min(blockSize, frames - start), 1.0);
-                    }
-                });
+            const KernelTimes times = timeKernel(signal, blockSize, bw);
             std::printf("  %-6s %-4s %-8s %12.2f %14.3f\n", channels == 1 ? "mono" : "stereo",
-                        bw ? "on" : "off", instructionSetName(set), seconds * 1000.0,
-                        seconds / reference);
+                        bw ? "on" : "off", instructionSetName(set), times.kernel * 1000.0,
+                        times.kernel / times.reference);
         }
-    }
 }
 
 } // namespace
@@ -158,7 +161,7 @@ void runBench(const CommandLine& line)
 
     const InstructionSet widest = activeInstructionSet();
     std::printf("HQ routes of the kernel on each instruction set (the plug-in uses %s here), "
-                "against the reference form timed in this run\n",
+                "against the reference form timed block by block beside it\n",
                 instructionSetName(widest));
     std::printf("  %-6s %-4s %-8s %12s %14s\n", "layout", "BW", "set", "time (ms)", "of reference");
     for (int channels : {1, 2})
