@@ -1,6 +1,7 @@
-# ferrovane_test(NAME SOURCES file... [LIBS lib...] [LABELS label...])
+# ferrovane_test(NAME SOURCES file... [LIBS lib...] [LABELS label...] [X_DISPLAY])
 # One GoogleTest executable registered with CTest; cross-built test programs
-# run under the toolchain's emulator (Wine), in a Wine prefix of the build.
+# run under the toolchain's emulator (Wine), in a Wine prefix of the build,
+# and with X_DISPLAY (they open windows) on a private Xvfb of their own.
 # Each label also names a target, tests_<label>, that builds the tests
 # carrying it and nothing else.
 if(CMAKE_CROSSCOMPILING)
@@ -23,13 +24,19 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
   set(FERROVANE_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH "Wine prefix of the tests")
   set(FERROVANE_WINE_ENVIRONMENT WINEPREFIX=${FERROVANE_WINEPREFIX} ${FERROVANE_WINE_SETTINGS})
   find_program(FERROVANE_WINEBOOT wineboot REQUIRED)
+  set(FERROVANE_PRIVATE_XVFB ${CMAKE_CURRENT_LIST_DIR}/on_private_xvfb.sh)
 endif()
 
 function(ferrovane_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "X_DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_X_DISPLAY AND CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME ${name} COMMAND ${FERROVANE_PRIVATE_XVFB} ${CMAKE_CROSSCOMPILING_EMULATOR}
+      $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "${FERROVANE_WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine)

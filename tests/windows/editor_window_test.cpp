@@ -1,0 +1,500 @@
+// The editor of the built module in a real Win32 window (under Wine on a
+// private X server): the module loaded as a host loads it, its controller
+// made by the factory, the view attached to a parent HWND of this program.
+// The window's pixels against the module's own images, the window timer's
+// refresh, mouse edits reaching the host's component handler, two editors
+// at once, and the clean-up.
+#include "base/smartpointer.h"
+#include "class_ids.h"
+#include "hosting/componenthandlerrecorder.h"
+#include "hosting/hostapplication.h"
+#include "hosting/module.h"
+#include "hosting/plugframe.h"
+#include "parameter_ids.h"
+#include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <windows.h>
+
+#include <gdiplus.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace std::chrono_literals;
+using Call = Hosting::HandlerCall;
+
+const std::string kModulePath = FERROVANE_MODULE;
+
+constexpr int kWidth = 169;
+constexpr int kHeight = 133;
+constexpr int kKnobSide = 49;
+constexpr int kSwitchSide = 18;
+constexpr POINT kKnob{60, 49};
+constexpr POINT kHQSwitch{19, 108};
+constexpr POINT kBWSwitch{132, 108};
+// Blending may round differently from the reference blend below.
+constexpr int kTolerance = 2;
+
+// Pixels as 0xAARRGGBB, rows from the top.
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+// A "DATA" resource of the module decoded by GDI+, not premultiplied.
+Picture decodeResource(HMODULE module, const wchar_t* name)
+{
+    Picture picture;
+    HRSRC found = ::FindResourceW(module, name, L"DATA");
+    HGLOBAL loaded = found != nullptr ? ::LoadResource(module, found) : nullptr;
+    const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
+    if (bytes == nullptr)
+        return picture;
+    const DWORD size = ::SizeofResource(module, found);
+    HGLOBAL copy = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(::GlobalLock(copy), bytes, size);
+    ::GlobalUnlock(copy);
+    IStream* stream = nullptr;
+    if (::CreateStreamOnHGlobal(copy, TRUE, &stream) != S_OK)
+        return picture;
+    {
+        Gdiplus::Bitmap bitmap(stream);
+        Gdiplus::BitmapData data{};
+        const Gdiplus::Rect all(0, 0, static_cast<INT>(bitmap.GetWidth()),
+                                static_cast<INT>(bitmap.GetHeight()));
+        if (bitmap.GetLastStatus() == Gdiplus::Ok &&
+            bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) ==
+                Gdiplus::Ok)
+        {
+            picture.width = all.Width;
+            picture.height = all.Height;
+            for (int y = 0; y < all.Height; ++y)
+            {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(
+                    static_cast<const unsigned char*>(data.Scan0) + y * data.Stride);
+                picture.pixels.insert(picture.pixels.end(), row, row + all.Width);
+            }
+            bitmap.UnlockBits(&data);
+        }
+    }
+    stream->Release();
+    return picture;
+}
+
+// `over` blended onto the opaque `under` with over's alpha.
+std::uint32_t blend(std::uint32_t under, std::uint32_t over)
+{
+    const unsigned alpha = over >> 24;
+    std::uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const unsigned top = over >> shift & 0xFF;
+        const unsigned bottom = under >> shift & 0xFF;
+        out |= ((top * alpha + bottom * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+bool closeTo(std::uint32_t a, std::uint32_t b)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const int difference =
+            static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+        if (std::abs(difference) > kTolerance)
+            return false;
+    }
+    return true;
+}
+
+LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+constexpr const wchar_t* kParentClass = L"FerrovaneTestHostParent";
+
+class EditorWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&gdiplusToken, &input, nullptr);
+        WNDCLASSEXW parentClass{};
+        parentClass.cbSize = sizeof parentClass;
+        parentClass.lpfnWndProc = &parentProc;
+        parentClass.hInstance = ::GetModuleHandleW(nullptr);
+        parentClass.lpszClassName = kParentClass;
+        ::RegisterClassExW(&parentClass);
+        // The host's main window, once: Wine takes a while to withdraw a top-level window.
+        mainWindow = ::CreateWindowExW(0, kParentClass, L"host", WS_POPUP | WS_VISIBLE, 0, 0, 400,
+                                       300, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    }
+    static void TearDownTestSuite()
+    {
+        ::DestroyWindow(mainWindow);
+        ::UnregisterClassW(kParentClass, ::GetModuleHandleW(nullptr));
+        Gdiplus::GdiplusShutdown(gdiplusToken);
+    }
+
+    void SetUp() override
+    {
+        std::string error;
+        module = Hosting::Module::load(kModulePath, error);
+        ASSERT_NE(module, nullptr) << error;
+        const auto handle = static_cast<HMODULE>(module->getHandle());
+        background = decodeResource(handle, L"VST_BACKGROUND.BMP");
+        knobStrip = decodeResource(handle, L"DRIVER_KNOB.PNG");
+        switchStrip = decodeResource(handle, L"HQ_BUTTON.PNG");
+        ASSERT_EQ(background.width, kWidth);
+        ASSERT_EQ(background.height, kHeight);
+        ASSERT_EQ(knobStrip.height, 63 * kKnobSide);
+        ASSERT_EQ(switchStrip.height, 2 * kSwitchSide);
+
+        void* obj = nullptr;
+        ASSERT_EQ(module->getFactory()->createInstance(
+                      reinterpret_cast<const char*>(ferrovane::QTZ_ControllerUID.toTUID()),
+                      IEditController::iid, &obj),
+                  kResultOk);
+        controller = owned(static_cast<IEditController*>(obj));
+        ASSERT_EQ(controller->initialize(host->unknownCast()), kResultOk);
+        ASSERT_EQ(controller->setComponentHandler(handler), kResultOk);
+        parent = openParent();
+        ASSERT_NE(parent, nullptr);
+    }
+
+    void TearDown() override
+    {
+        for (HWND window : parents)
+            ::DestroyWindow(window);
+        if (controller)
+        {
+            EXPECT_EQ(controller->terminate(), kResultOk);
+            controller = nullptr;
+        }
+        if (module)
+        {
+            std::string error;
+            EXPECT_TRUE(module->unload(error)) << error;
+        }
+    }
+
+    // A parent window as hosts give it: a child of their main window.
+    HWND openParent()
+    {
+        HWND window = ::CreateWindowExW(0, kParentClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300,
+                                        mainWindow, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        parents.push_back(window);
+        return window;
+    }
+
+    // A view from createView, attached as a host attaches it.
+    IPtr<IPlugView> attach(HWND window, Hosting::PlugFrame* plugFrame)
+    {
+        IPtr<IPlugView> view = owned(controller->createView(ViewType::kEditor));
+        EXPECT_TRUE(view);
+        if (!view)
+            return view;
+        EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultTrue);
+        EXPECT_EQ(view->setFrame(plugFrame), kResultTrue);
+        EXPECT_EQ(view->attached(window, kPlatformTypeHWND), kResultOk);
+        return view;
+    }
+    IPtr<IPlugView> attach() { return attach(parent, plugFrame); }
+
+    // The host's close sequence.
+    static void remove(IPlugView& view)
+    {
+        EXPECT_EQ(view.setFrame(nullptr), kResultTrue);
+        EXPECT_EQ(view.removed(), kResultOk);
+    }
+
+    static HWND editorWindow(HWND window) { return ::GetWindow(window, GW_CHILD); }
+
+    // Delivers the thread's messages, counting window timer messages, until
+    // `done` holds or `limit` has passed; whether it came to hold.
+    bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;)
+        {
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            {
+                timerMessages += message.message == WM_TIMER;
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+    }
+
+    // The window's pixels as the window manager holds them.
+    static Picture capture(HWND window)
+    {
+        Picture picture;
+        RECT client{};
+        if (window == nullptr || !::GetClientRect(window, &client))
+            return picture;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = client.right;
+        info.bmiHeader.biHeight = -client.bottom;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HDC windowDc = ::GetDC(window);
+        HDC memoryDc = ::CreateCompatibleDC(windowDc);
+        HBITMAP dib = ::CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = ::SelectObject(memoryDc, dib);
+        if (::BitBlt(memoryDc, 0, 0, client.right, client.bottom, windowDc, 0, 0, SRCCOPY))
+        {
+            picture.width = client.right;
+            picture.height = client.bottom;
+            const auto* first = static_cast<const std::uint32_t*>(bits);
+            picture.pixels.assign(first, first + client.right * client.bottom);
+        }
+        ::SelectObject(memoryDc, old);
+        ::DeleteObject(dib);
+        ::DeleteDC(memoryDc);
+        ::ReleaseDC(window, windowDc);
+        return picture;
+    }
+
+    // What the editor must show with the knob at `knobFrame` and the two switches.
+    std::uint32_t expectedPixel(int x, int y, int knobFrame, bool hq, bool bw) const
+    {
+        const auto inside = [x, y](POINT corner, int side)
+        {
+            return x >= corner.x && x < corner.x + side && y >= corner.y && y < corner.y + side;
+        };
+        std::uint32_t pixel = background.at(x, y);
+        if (inside(kKnob, kKnobSide))
+            pixel = blend(pixel, knobStrip.at(x - kKnob.x, y - kKnob.y + knobFrame * kKnobSide));
+        if (inside(kHQSwitch, kSwitchSide))
+            pixel =
+                blend(pixel, switchStrip.at(x - kHQSwitch.x, y - kHQSwitch.y + hq * kSwitchSide));
+        if (inside(kBWSwitch, kSwitchSide))
+            pixel =
+                blend(pixel, switchStrip.at(x - kBWSwitch.x, y - kBWSwitch.y + bw * kSwitchSide));
+        return pixel;
+    }
+
+    // How many pixels differ from the expected picture; -1 for a window of another size.
+    int differences(HWND window, int knobFrame, bool hq, bool bw) const
+    {
+        const Picture shown = capture(window);
+        if (shown.width != kWidth || shown.height != kHeight)
+            return -1;
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                count += !closeTo(shown.at(x, y), expectedPixel(x, y, knobFrame, hq, bw));
+        return count;
+    }
+
+    // Whether the window comes to show the picture within a generous time
+    // (the refresh is every 50 ms; a loaded machine may be slow).
+    bool comesToShow(HWND window, int knobFrame, bool hq, bool bw)
+    {
+        return pump([&] { return differences(window, knobFrame, hq, bw) == 0; }, 5s);
+    }
+
+    static void mouse(HWND window, UINT message, WPARAM keys, int x, int y)
+    {
+        ::SendMessageW(window, message, keys, MAKELPARAM(x, y));
+    }
+
+    static inline ULONG_PTR gdiplusToken = 0;
+    static inline HWND mainWindow = nullptr;
+    std::unique_ptr<Hosting::Module> module;
+    Picture background;
+    Picture knobStrip;
+    Picture switchStrip;
+    IPtr<Hosting::HostApplication> host = owned(new Hosting::HostApplication);
+    IPtr<Hosting::ComponentHandlerRecorder> handler = owned(new Hosting::ComponentHandlerRecorder);
+    IPtr<Hosting::PlugFrame> plugFrame = owned(new Hosting::PlugFrame);
+    IPtr<IEditController> controller;
+    std::vector<HWND> parents;
+    HWND parent = nullptr;
+    int timerMessages = 0;
+};
+
+TEST_F(EditorWindowTest, AChildWindowShowsTheValuesAtTheFirstRefresh)
+{
+    ASSERT_EQ(controller->setParamNormalized(kHQId, 1.0), kResultOk);
+    IPtr<IPlugView> view = attach();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(plugFrame->getResizeRequests().size(), 1u);
+    EXPECT_EQ(plugFrame->getResizeRequests()[0].getWidth(), kWidth);
+    EXPECT_EQ(plugFrame->getResizeRequests()[0].getHeight(), kHeight);
+
+    const HWND window = editorWindow(parent);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(::GetParent(window), parent);
+    EXPECT_TRUE(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD);
+    RECT client{};
+    ASSERT_TRUE(::GetClientRect(window, &client));
+    EXPECT_EQ(client.right, kWidth);
+    EXPECT_EQ(client.bottom, kHeight);
+
+    // Drive 0.5 shows the middle frame.
+    EXPECT_TRUE(comesToShow(window, 31, true, false));
+    EXPECT_EQ(differences(window, 31, true, false), 0);
+    remove(*view);
+}
+
+TEST_F(EditorWindowTest, TheWindowTimerDrawsAutomation)
+{
+    IPtr<IPlugView> view = attach();
+    ASSERT_TRUE(view);
+    const HWND window = editorWindow(parent);
+    ASSERT_TRUE(comesToShow(window, 31, false, false));
+    timerMessages = 0;
+    controller->setParamNormalized(kDriveId, 1.0);
+    controller->setParamNormalized(kBWId, 1.0);
+    // Only stored: nothing is drawn before the next refresh tick.
+    EXPECT_EQ(differences(window, 31, false, false), 0);
+    EXPECT_TRUE(comesToShow(window, 62, false, true));
+    EXPECT_GT(timerMessages, 0);
+    remove(*view);
+}
+
+TEST_F(EditorWindowTest, AClickOnTheHQSwitchReachesTheHostAsOneEdit)
+{
+    ASSERT_EQ(controller->setParamNormalized(kHQId, 1.0), kResultOk);
+    IPtr<IPlugView> view = attach();
+    ASSERT_TRUE(view);
+    const HWND window = editorWindow(parent);
+    ASSERT_TRUE(comesToShow(window, 31, true, false));
+
+    // Through the thread's message queue, as the system delivers a click.
+    ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(28, 117));
+    ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(28, 117));
+    const std::vector<Call> expected = {
+        {Call::kBeginEdit, kHQId}, {Call::kPerformEdit, kHQId, 0.0}, {Call::kEndEdit, kHQId}};
+    EXPECT_TRUE(pump([&] { return handler->getCalls().size() >= expected.size(); }, 5s));
+    EXPECT_EQ(handler->getCalls(), expected);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(controller->getParamNormalized(kHQId), 0.0);
+    EXPECT_TRUE(comesToShow(window, 31, false, false));
+    remove(*view);
+}
+
+TEST_F(EditorWindowTest, KnobDragsTakeTheModifierKeysAndKeepTheMouseOutsideTheWindow)
+{
+    struct Case
+    {
+        const char* what;
+        double start;
+        int startFrame;
+        WPARAM keys;
+        int toY; // from the knob's centre at 84, 73
+        float expected;
+    };
+    const Case cases[] = {
+        {"60 pixels up", 0.5, 31, 0, 13, 0.8f},
+        {"60 pixels up with Shift", 0.5, 31, MK_SHIFT, 13, 0.7f},
+        {"100 pixels up, above the window", 0.5, 31, 0, -27, 1.0f},
+        {"a control-click restores the default", 0.25, 15, MK_CONTROL, 73, 0.5f},
+    };
+    IPtr<IPlugView> view = attach();
+    ASSERT_TRUE(view);
+    const HWND window = editorWindow(parent);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Shown first: a control reports only values other than the one it last drew.
+        controller->setParamNormalized(kDriveId, c.start);
+        ASSERT_TRUE(comesToShow(window, c.startFrame, false, false));
+        handler->clear();
+        mouse(window, WM_LBUTTONDOWN, MK_LBUTTON | c.keys, 84, 73);
+        EXPECT_EQ(::GetCapture(), window);
+        mouse(window, WM_MOUSEMOVE, MK_LBUTTON | c.keys, 84, c.toY);
+        mouse(window, WM_LBUTTONUP, c.keys, 84, c.toY);
+        EXPECT_EQ(::GetCapture(), nullptr);
+
+        const std::vector<Call>& calls = handler->getCalls();
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_EQ(calls[0], (Call{Call::kBeginEdit, kDriveId}));
+        EXPECT_EQ(calls[1].kind, Call::kPerformEdit);
+        EXPECT_EQ(calls[1].id, kDriveId);
+        EXPECT_FLOAT_EQ(static_cast<float>(calls[1].value), c.expected);
+        EXPECT_EQ(calls[2], (Call{Call::kEndEdit, kDriveId}));
+    }
+    remove(*view);
+}
+
+TEST_F(EditorWindowTest, TwoEditorsAtOnceEachKeepTheirWindowAndTimer)
+{
+    const HWND secondParent = openParent();
+    IPtr<Hosting::PlugFrame> secondFrame = owned(new Hosting::PlugFrame);
+    IPtr<IPlugView> first = attach();
+    IPtr<IPlugView> second = attach(secondParent, secondFrame);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(comesToShow(editorWindow(parent), 31, false, false));
+    EXPECT_TRUE(comesToShow(editorWindow(secondParent), 31, false, false));
+
+    // The second goes on alone: its window, its class and its timer stay.
+    remove(*first);
+    EXPECT_EQ(editorWindow(parent), nullptr);
+    controller->setParamNormalized(kDriveId, 0.0);
+    EXPECT_TRUE(comesToShow(editorWindow(secondParent), 0, false, false));
+    remove(*second);
+    EXPECT_EQ(editorWindow(secondParent), nullptr);
+}
+
+TEST_F(EditorWindowTest, RemovedTheViewLeavesNothingAndAttachesAgain)
+{
+    IPtr<IPlugView> view = attach();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(comesToShow(editorWindow(parent), 31, false, false));
+    remove(*view);
+    EXPECT_EQ(editorWindow(parent), nullptr);
+    // The timer went with the view: three refresh periods pass without one.
+    timerMessages = 0;
+    pump([] { return false; }, 150ms);
+    EXPECT_EQ(timerMessages, 0);
+
+    EXPECT_EQ(view->setFrame(plugFrame), kResultTrue);
+    EXPECT_EQ(view->attached(parent, kPlatformTypeHWND), kResultOk);
+    EXPECT_TRUE(comesToShow(editorWindow(parent), 31, false, false));
+    remove(*view);
+}
+
+TEST_F(EditorWindowTest, TheParentDestroyedFirstTakesTheWindowWithIt)
+{
+    IPtr<IPlugView> view = attach();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(comesToShow(editorWindow(parent), 31, false, false));
+    ASSERT_TRUE(::DestroyWindow(parent));
+    parents.clear();
+    pump([] { return false; }, 100ms);
+    remove(*view);
+}
+
+} // namespace
