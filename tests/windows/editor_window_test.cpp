@@ -449,6 +449,27 @@ TEST_F(EditorWindowTest, KnobDragsTakeTheModifierKeysAndKeepTheMouseOutsideTheWi
     remove(*view);
 }
 
+TEST_F(EditorWindowTest, ADragEndsWithItsEditWhenAnotherWindowTakesTheMouse)
+{
+    IPtr<IPlugView> view = attach();
+    ASSERT_TRUE(view);
+    const HWND window = editorWindow(parent);
+    ASSERT_TRUE(comesToShow(window, 31, false, false));
+    mouse(window, WM_LBUTTONDOWN, MK_LBUTTON, 84, 73);
+    mouse(window, WM_MOUSEMOVE, MK_LBUTTON, 84, 53);
+    ::SetCapture(parent);
+    const std::vector<Call>& calls = handler->getCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].kind, Call::kPerformEdit);
+    EXPECT_FLOAT_EQ(static_cast<float>(calls[1].value), 0.6f);
+    EXPECT_EQ(calls[2], (Call{Call::kEndEdit, kDriveId}));
+    ::ReleaseCapture();
+    // Moves that still come with the button held belong to no drag.
+    mouse(window, WM_MOUSEMOVE, MK_LBUTTON, 84, 13);
+    EXPECT_EQ(calls.size(), 3u);
+    remove(*view);
+}
+
 TEST_F(EditorWindowTest, TwoEditorsAtOnceEachKeepTheirWindowAndTimer)
 {
     const HWND secondParent = openParent();

@@ -156,8 +156,10 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN:
     {
         CPoint where = pointOf(lParam);
+        lastMouse = where;
+        lastButtons = heldButtonsOf(wParam) | modifiersOf(wParam);
         ::SetCapture(window);
-        frame->onMouseDown(where, heldButtonsOf(wParam) | modifiersOf(wParam));
+        frame->onMouseDown(where, lastButtons);
         return 0;
     }
     case WM_LBUTTONUP:
@@ -176,9 +178,18 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
     {
         CPoint where = pointOf(lParam);
-        frame->onMouseMoved(where, heldButtonsOf(wParam) | modifiersOf(wParam));
+        lastMouse = where;
+        lastButtons = heldButtonsOf(wParam) | modifiersOf(wParam);
+        frame->onMouseMoved(where, lastButtons);
         return 0;
     }
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse during a drag (a menu, a dialog, the
+        // host): the drag ends where the mouse was last seen, and with it the
+        // control's edit. After a release the frame has no drag left to end.
+        if (reinterpret_cast<HWND>(lParam) != window)
+            frame->onMouseUp(lastMouse, lastButtons);
+        return 0;
     case WM_MOUSEWHEEL:
         frame->onWheel(static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA,
                        modifiersOf(GET_KEYSTATE_WPARAM(wParam)));

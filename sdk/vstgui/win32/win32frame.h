@@ -2,7 +2,7 @@
 // HWND, drawn with GDI+ through a back buffer. Windows delivers its messages
 // through the thread's message loop; during a drag the window captures the
 // mouse, so that the moves and the release reach the control that took the
-// press even outside the window.
+// press even outside the window. Losing the capture ends the drag.
 #pragma once
 
 #include "vstgui/platform/iplatformframe.h"
@@ -42,6 +42,9 @@ private:
 
     CFrame* frame;
     HWND window = nullptr;
+    // Where the mouse was and what was held at the last press or move.
+    CPoint lastMouse;
+    long lastButtons = 0;
     bool holdsClass = false;
     bool holdsGdiplus = false;
 };
