@@ -2,7 +2,8 @@
 # Sets up, checks the format, builds into build/ (or $FERROVANE_BUILD_DIR) and runs every
 # test there: the normal build with g++ and the Windows builds beside it, the same
 # tests built with clang (which must pass them bit for bit as well; no benchmarks),
-# then the concurrency tests again under ThreadSanitizer.
+# then the concurrency tests again under ThreadSanitizer, then the whole suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,3 +18,5 @@ ctest --test-dir "$build/clang" --output-on-failure -j"$jobs"
 FERROVANE_TARGET=tests_concurrency FERROVANE_BUILD_DIR=$build/tsan \
   scripts/build.sh -DFERROVANE_SANITIZE=thread -DFERROVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$build/tsan" --output-on-failure -j"$jobs" -L concurrency
+FERROVANE_BUILD_DIR=$build/asan scripts/build.sh -DFERROVANE_SANITIZE=address,undefined -DFERROVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir "$build/asan" --output-on-failure -j"$jobs"

@@ -4,11 +4,13 @@
 #include "tool_error.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 
@@ -56,9 +58,25 @@ struct Axes
     double y(double value) const { return top + (yMax - value) / (yMax - yMin) * height; }
 };
 
+// cairo's fonts load fontconfig's configuration and cache, which both keep
+// until told otherwise; hand them back when the program ends, so that a leak
+// checker sees only what is really lost.
+void releaseFonts()
+{
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
+void releaseFontsAtExit()
+{
+    static const bool registered = std::atexit(releaseFonts) == 0;
+    static_cast<void>(registered);
+}
+
 void text(cairo_t* cr, double x, double y, const std::string& s, double size, double alignX = 0.0,
           bool bold = false)
 {
+    releaseFontsAtExit();
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
