@@ -13,6 +13,8 @@ packages=(
   dpkg-dev
   # The Windows builds (their tests build GoogleTest from its sources) and Wine.
   googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
+  # The fuzzers: clang's libFuzzer and sanitizer runtimes.
+  libclang-rt-14-dev
 )
 
 missing=()

@@ -3,7 +3,8 @@
 # test there: the normal build with g++ and the Windows builds beside it, the same
 # tests built with clang (which must pass them bit for bit as well; no benchmarks),
 # then the concurrency tests again under ThreadSanitizer, then the whole suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzzer for a minute
+# under the same sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -20,3 +21,4 @@ FERROVANE_TARGET=tests_concurrency FERROVANE_BUILD_DIR=$build/tsan \
 ctest --test-dir "$build/tsan" --output-on-failure -j"$jobs" -L concurrency
 FERROVANE_BUILD_DIR=$build/asan scripts/build.sh -DFERROVANE_SANITIZE=address,undefined -DFERROVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$build/asan" --output-on-failure -j"$jobs"
+FERROVANE_FUZZ_BUILD_DIR=$build/fuzz fuzz/run.sh
