@@ -139,6 +139,7 @@ TEST_P(WindowsModuleTest, VersionResource)
     ASSERT_TRUE(parsed.has_value());
     const VersionInfo& v = *parsed;
     EXPECT_EQ(v.signature, 0xFEEF04BDu);
+    EXPECT_EQ(v.structVersion, 0x00010000u);
     EXPECT_EQ(v.fileVersionMS, 0x00010000u);
     EXPECT_EQ(v.fileVersionLS, 0u);
     EXPECT_EQ(v.productVersionMS, 0x00010000u);
