@@ -518,4 +518,49 @@ TEST_F(EditorWindowTest, TheParentDestroyedFirstTakesTheWindowWithIt)
     remove(*view);
 }
 
+TEST_F(EditorWindowTest, WithoutInitDllTheEditorFindsNoImagesAndStillOpensAndCloses)
+{
+    // A host that never calls InitDll: the toolkit has no module handle, so
+    // no image is looked up in the module, and every bitmap measures 0 x 0.
+    const std::string path = module->getLibraryPath();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+    controller = nullptr;
+    std::string error;
+    ASSERT_TRUE(module->unload(error)) << error;
+    module.reset();
+    HMODULE library = ::LoadLibraryA(path.c_str());
+    ASSERT_NE(library, nullptr);
+    const auto getFactory = reinterpret_cast<GetFactoryProc>(
+        reinterpret_cast<void*>(::GetProcAddress(library, "GetPluginFactory")));
+    ASSERT_NE(getFactory, nullptr);
+    IPtr<IPluginFactory> factory = owned(getFactory());
+    ASSERT_TRUE(factory);
+    void* obj = nullptr;
+    ASSERT_EQ(factory->createInstance(
+                  reinterpret_cast<const char*>(ferrovane::QTZ_ControllerUID.toTUID()),
+                  IEditController::iid, &obj),
+              kResultOk);
+    controller = owned(static_cast<IEditController*>(obj));
+    ASSERT_EQ(controller->initialize(host->unknownCast()), kResultOk);
+    {
+        IPtr<IPlugView> view = attach();
+        ASSERT_TRUE(view);
+        const HWND window = editorWindow(parent);
+        ASSERT_NE(window, nullptr);
+        RECT client{};
+        ASSERT_TRUE(::GetClientRect(window, &client));
+        EXPECT_EQ(client.right, 0);
+        EXPECT_EQ(client.bottom, 0);
+        // Its timer runs as ever; there is just nothing to draw.
+        pump([] { return false; }, 100ms);
+        EXPECT_GT(timerMessages, 0);
+        remove(*view);
+        EXPECT_EQ(editorWindow(parent), nullptr);
+    }
+    EXPECT_EQ(controller->terminate(), kResultOk);
+    controller = nullptr;
+    factory = nullptr;
+    EXPECT_TRUE(::FreeLibrary(library));
+}
+
 } // namespace
