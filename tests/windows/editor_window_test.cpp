@@ -368,6 +368,22 @@ TEST_F(EditorWindowTest, AChildWindowShowsTheValuesAtTheFirstRefresh)
     remove(*view);
 }
 
+TEST_F(EditorWindowTest, TheHostResizesTheWindowThroughOnSize)
+{
+    IPtr<IPlugView> view = attach();
+    ASSERT_TRUE(view);
+    const HWND window = editorWindow(parent);
+    ASSERT_TRUE(comesToShow(window, 31, false, false));
+    ViewRect larger(0, 0, kWidth + 50, kHeight + 50);
+    ASSERT_EQ(view->checkSizeConstraint(&larger), kResultTrue);
+    ASSERT_EQ(view->onSize(&larger), kResultOk);
+    RECT client{};
+    ASSERT_TRUE(::GetClientRect(window, &client));
+    EXPECT_EQ(client.right, kWidth + 50);
+    EXPECT_EQ(client.bottom, kHeight + 50);
+    remove(*view);
+}
+
 TEST_F(EditorWindowTest, TheWindowTimerDrawsAutomation)
 {
     IPtr<IPlugView> view = attach();
