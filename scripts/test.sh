@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, checks the format, builds into build/ (or $FERROVANE_BUILD_DIR) and runs every
-# test there: the normal build with g++ and the Windows builds beside it, the same
-# tests built with clang (which must pass them bit for bit as well; no benchmarks),
-# then the concurrency tests again under ThreadSanitizer, then the whole suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzzer for a minute
-# under the same sanitizers.
+# test there: the normal build with g++ and the Windows builds beside it; the whole
+# suite again built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang must pass it bit for bit as well, and any sanitizer report fails); the
+# concurrency tests under ThreadSanitizer; then every fuzzer for a minute under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,11 +14,11 @@ build=${FERROVANE_BUILD_DIR:-build}
 # With the Windows modules cross-built beside it and tested under Wine.
 FERROVANE_BUILD_DIR=$build scripts/build.sh -DFERROVANE_WINDOWS=ON
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
-CC=clang CXX=clang++ FERROVANE_BUILD_DIR=$build/clang scripts/build.sh -DFERROVANE_BENCH=OFF
-ctest --test-dir "$build/clang" --output-on-failure -j"$jobs"
+# One clang build serves both checks; a separate plain clang build would double the time.
+CC=clang CXX=clang++ FERROVANE_BUILD_DIR=$build/clang-asan scripts/build.sh \
+  -DFERROVANE_SANITIZE=address,undefined -DFERROVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir "$build/clang-asan" --output-on-failure -j"$jobs"
 FERROVANE_TARGET=tests_concurrency FERROVANE_BUILD_DIR=$build/tsan \
   scripts/build.sh -DFERROVANE_SANITIZE=thread -DFERROVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$build/tsan" --output-on-failure -j"$jobs" -L concurrency
-FERROVANE_BUILD_DIR=$build/asan scripts/build.sh -DFERROVANE_SANITIZE=address,undefined -DFERROVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir "$build/asan" --output-on-failure -j"$jobs"
 FERROVANE_FUZZ_BUILD_DIR=$build/fuzz fuzz/run.sh
