@@ -20,6 +20,10 @@ foreach(arch ${FERROVANE_WINDOWS_ARCHS})
     CMAKE_ARGS
       -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchains/${FERROVANE_WINDOWS_TRIPLET_${arch}}.cmake
       -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+      # No debugging information, as the Windows packages ship none: a third
+      # less build time. The optimisation stays the Linux build's.
+      "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
       -DFERROVANE_WERROR=${FERROVANE_WERROR}
       -DFERROVANE_TESTS=${FERROVANE_TESTS}
       -DFERROVANE_WINEPREFIX=${FERROVANE_WINDOWS_${arch}_WINEPREFIX}

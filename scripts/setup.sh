@@ -10,6 +10,7 @@ packages=(
   libsndfile1-dev
   xvfb xauth
   dpf-source
+  # The Debian package: its library dependencies.
   dpkg-dev
   # The Windows builds (their tests build GoogleTest from its sources) and Wine.
   googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
