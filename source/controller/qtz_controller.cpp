@@ -14,6 +14,7 @@
 #include "vst/editorview.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -87,7 +88,9 @@ tresult PLUGIN_API QTZ_Controller::setComponentState(IBStream* state)
         return kResultOk;
 
     ferrovane::MirroredComponentState mirrored;
-    if (!ferrovane::readMirroredComponentState(*state, mirrored))
+    // The component refuses a state whose Drive is not finite; showing the
+    // clamped value would show a Drive that is not being played.
+    if (!ferrovane::readMirroredComponentState(*state, mirrored) || !std::isfinite(mirrored.drive))
         return kResultFalse;
     setParamNormalized(kDriveId, static_cast<ParamValue>(mirrored.drive));
     // The drive gain is the component's own business. A switch is on exactly

@@ -113,13 +113,26 @@ TEST_F(ControllerStateTest, SwitchesAreOnOnlyForValuesAboveZero)
 
 TEST_F(ControllerStateTest, DriveOutsideTheUnitRangeIsClamped)
 {
-    const float cases[][2] = {
-        {1.5f, 1.0f}, {-0.25f, 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f}};
+    const float cases[][2] = {{1.5f, 1.0f}, {-0.25f, 0.0f}};
     for (const auto& c : cases)
     {
         IPtr<MemoryStream> stream = owned(new MemoryStream(componentState(c[0], 1.0f, 0, 0, 0)));
         EXPECT_EQ(controller->setComponentState(stream), kResultOk);
         EXPECT_EQ(controller->getParamNormalized(kDriveId), c[1]);
+    }
+}
+
+// The component refuses a state whose Drive is not a number, so the
+// controller must not show one either: every value is kept.
+TEST_F(ControllerStateTest, NonFiniteDriveIsRefusedAndChangesNothing)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    for (const float drive : {kInf, -kInf, std::numeric_limits<float>::quiet_NaN()})
+    {
+        set({0.3, 1.0, 0.0, 1.0});
+        IPtr<MemoryStream> stream = owned(new MemoryStream(componentState(drive, 1.0f, 0, 1, 0)));
+        EXPECT_EQ(controller->setComponentState(stream), kResultFalse) << drive;
+        expectValues({0.3, 1.0, 0.0, 1.0});
     }
 }
 
