@@ -3,7 +3,7 @@
 // hosts treat as optional), INIT_FAILS, EXIT_FAILS, NO_GET_PLUGIN_FACTORY,
 // NULL_FACTORY. Its entry and exit calls are reported to the loading test
 // through hostingTestRecord, which the test program exports.
-#include "base/fobject.h"
+#include "testbundle/test_factory.h"
 #include "pluginterfaces/base/ipluginbase.h"
 
 #include <windows.h>
@@ -19,35 +19,12 @@ void record(const char* event)
         recorder(event);
 }
 
-class TestFactory : public Steinberg::FObject, public Steinberg::IPluginFactory
-{
-public:
-    ~TestFactory() override { record("factory destroyed"); }
-
-    Steinberg::tresult PLUGIN_API getFactoryInfo(Steinberg::PFactoryInfo* info) override
-    {
-        if (info == nullptr)
-            return Steinberg::kInvalidArgument;
-        *info = Steinberg::PFactoryInfo("Loader Test", "", "", 0);
-        return Steinberg::kResultOk;
-    }
-    Steinberg::int32 PLUGIN_API countClasses() override { return 0; }
-    Steinberg::tresult PLUGIN_API getClassInfo(Steinberg::int32, Steinberg::PClassInfo*) override
-    {
-        return Steinberg::kInvalidArgument;
-    }
-    Steinberg::tresult PLUGIN_API createInstance(Steinberg::FIDString, Steinberg::FIDString,
-                                                 void** obj) override
-    {
-        if (obj != nullptr)
-            *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-
-    FUNKNOWN_METHODS(Steinberg::IPluginFactory, FObject)
-};
-
 } // namespace
+
+void loader_test::recordFactoryDestroyed()
+{
+    record("factory destroyed");
+}
 
 extern "C"
 {
@@ -81,7 +58,7 @@ extern "C"
 #ifdef NULL_FACTORY
         return nullptr;
 #else
-        return new TestFactory;
+        return new loader_test::TestFactory;
 #endif
     }
 #endif

@@ -3,7 +3,7 @@
 // ENTRY_FAILS, EXIT_FAILS, NULL_FACTORY. Every call it gets is reported to
 // the loading test through hostingTestRecord, which the test executable
 // exports.
-#include "base/fobject.h"
+#include "test_factory.h"
 #include "pluginterfaces/base/ipluginbase.h"
 
 extern "C" __attribute__((weak)) void hostingTestRecord(const char* event, const void* detail);
@@ -17,40 +17,17 @@ void record(const char* event, const void* detail = nullptr)
         hostingTestRecord(event, detail);
 }
 
-class TestFactory : public Steinberg::FObject, public Steinberg::IPluginFactory
-{
-public:
-    ~TestFactory() override { record("factory destroyed"); }
-
-    Steinberg::tresult PLUGIN_API getFactoryInfo(Steinberg::PFactoryInfo* info) override
-    {
-        if (info == nullptr)
-            return Steinberg::kInvalidArgument;
-        *info = Steinberg::PFactoryInfo("Loader Test", "", "", 0);
-        return Steinberg::kResultOk;
-    }
-    Steinberg::int32 PLUGIN_API countClasses() override { return 0; }
-    Steinberg::tresult PLUGIN_API getClassInfo(Steinberg::int32, Steinberg::PClassInfo*) override
-    {
-        return Steinberg::kInvalidArgument;
-    }
-    Steinberg::tresult PLUGIN_API createInstance(Steinberg::FIDString, Steinberg::FIDString,
-                                                 void** obj) override
-    {
-        if (obj != nullptr)
-            *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-
-    FUNKNOWN_METHODS(Steinberg::IPluginFactory, FObject)
-};
-
 __attribute__((destructor)) void unloaded()
 {
     record("unloaded");
 }
 
 } // namespace
+
+void loader_test::recordFactoryDestroyed()
+{
+    record("factory destroyed");
+}
 
 extern "C"
 {
@@ -86,7 +63,7 @@ extern "C"
 #ifdef NULL_FACTORY
         return nullptr;
 #else
-        return new TestFactory;
+        return new loader_test::TestFactory;
 #endif
     }
 #endif
