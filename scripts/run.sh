@@ -16,6 +16,8 @@ fi
 tool=$build/tools/ferrovane-host
 # The build names the bundle; its path stands in the CMake cache.
 bundle=$(sed -n 's/^FERROVANE_BUNDLE:INTERNAL=//p' "$build/CMakeCache.txt")
+# Shown, and used, relative to the checkout, as the build folder is.
+bundle=$(realpath --relative-to=. "$bundle")
 
 echo "bundle: $bundle"
 "$tool" render "$bundle" --test-signal "$build/ferrovane-demo.wav" Drive=+6 HQ=on
