@@ -7,6 +7,7 @@
 
 #include "base/smartpointer.h"
 #include "base/ustring.h"
+#include "component/component_state.h"
 #include "fuzz_input.h"
 #include "hosting/faultystream.h"
 #include "hosting/hostapplication.h"
@@ -63,6 +64,15 @@ void checkTexts(IEditController& controller)
     }
 }
 
+// The Drive the controller reads from a component state: bytes missing from
+// a stream that claims reads past its end read as zeros.
+float storedDrive(const std::vector<uint8>& state)
+{
+    ferrovane::ComponentStateBytes padded{};
+    std::copy_n(state.begin(), std::min(state.size(), padded.size()), padded.begin());
+    return ferrovane::decodeComponentState(padded).drive;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -80,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     const tresult mirrored =
         controller->setComponentState(streamOf(componentState, componentPastEnd));
-    check(mirrored == (componentState.size() >= 4 || componentPastEnd ? kResultOk : kResultFalse));
+    const bool driveRead = componentState.size() >= 4 || componentPastEnd;
+    check(mirrored ==
+          (driveRead && std::isfinite(storedDrive(componentState)) ? kResultOk : kResultFalse));
     const tresult restored = controller->setState(streamOf(controllerState, controllerPastEnd));
     checkTexts(*controller);
 
