@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang pkg-config clang-format
+  # The format check lists the tree's files with git.
+  git
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libx11-dev libstb-dev libxcb1-dev libxcb-xtest0-dev
   libsndfile1-dev
