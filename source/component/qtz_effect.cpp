@@ -2,8 +2,8 @@
 
 #include "class_ids.h"
 #include "component/component_state.h"
+#include "component/read_parameter_changes.h"
 #include "dsp/channel_routes.h"
-#include "dsp/read_parameter_changes.h"
 
 #include <algorithm>
 #include <cmath>

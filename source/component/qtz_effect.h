@@ -3,9 +3,9 @@
 // channel, and hands each block to the kernel.
 #pragma once
 
+#include "component/read_parameter_changes.h"
 #include "dsp/drive_gain.h"
 #include "dsp/channel_routes.h"
-#include "dsp/read_parameter_changes.h"
 #include "parameter_table.h"
 #include "vst/audioeffect.h"
 

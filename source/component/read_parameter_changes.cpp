@@ -1,4 +1,4 @@
-#include "dsp/read_parameter_changes.h"
+#include "component/read_parameter_changes.h"
 
 #include "dsp/drive_gain.h"
 #include "parameter_ids.h"
