@@ -9,7 +9,7 @@
 #pragma once
 
 #include "vstgui/cbaseobject.h"
-#include "vstgui/cbuttons.h"
+#include "vstgui/cmouseevent.h"
 #include "vstgui/cgeometry.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // and the run loop that the window's events and timers come from.
 #pragma once
 
-#include "vstgui/cbuttons.h"
+#include "vstgui/cknobmode.h"
 
 namespace VSTGUI
 {

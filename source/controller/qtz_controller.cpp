@@ -3,7 +3,7 @@
 #include "base/ustring.h"
 #include "component/component_state.h"
 #include "controller/bw_parameter.h"
-#include "controller/controller_view_updates.h"
+#include "editor/controller_view_updates.h"
 #include "controller/drive_parameter.h"
 #include "controller/hq_parameter.h"
 #include "controller/parameter_description.h"

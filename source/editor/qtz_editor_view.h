@@ -5,7 +5,7 @@
 // host may ask it which parameter lies under a point.
 #pragma once
 
-#include "controller/controller_view_updates.h"
+#include "editor/controller_view_updates.h"
 #include "pluginterfaces/vst/ivstplugview.h"
 #include "vst/vstguieditor.h"
 #include "vstgui/ccontrollistener.h"

@@ -1,7 +1,7 @@
 // QTZ_Controller's interfaces, life cycle, text messages and open views.
 #include "controller_fixture.h"
 
-#include "controller/controller_view_updates.h"
+#include "editor/controller_view_updates.h"
 #include "editor/qtz_editor_view.h"
 #include "editor/qtz_knob.h"
 #include "hosting/componentconnection.h"

@@ -24,12 +24,4 @@ enum CMouseEventResult
     kMouseDownEventHandledButDontNeedMovedOrUpEvents,
 };
 
-// The host's preferred way of turning knobs (the values of the VST 3 knob modes).
-enum CKnobMode : long
-{
-    kCircularMode = 0,
-    kRelativCircularMode = 1,
-    kLinearMode = 2,
-};
-
 } // namespace VSTGUI
