@@ -52,8 +52,9 @@ private:
     void clearStateIfNotFinite();
 
     // The scratch word of the filter's data model: the input of the section
-    // being computed. The paired recursion keeps those inputs in registers, so
-    // this is only written, at the end of each call, and never read.
+    // being computed, read by that section's state updates. After a call it
+    // holds the last output before the final gain. The wavefront keeps these
+    // inputs in its lanes and leaves this word alone.
     double sectionInput;
     double feedback1[kSectionCount];
     double feedback2[kSectionCount];
