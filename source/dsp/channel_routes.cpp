@@ -3,7 +3,7 @@
 #include "dsp/hard_clip.h"
 #include "dsp/soft_clip.h"
 #include "dsp/wavefront_block.h"
-#include "dsp/wavefront_kernels.h"
+#include "dsp/wavefront_dispatch.h"
 
 namespace ferrovane
 {

@@ -1,38 +1,12 @@
 #include "dsp/instruction_set.h"
 
-#include "dsp/wavefront_kernels.h"
-
-#include <atomic>
+#include "dsp/wavefront_dispatch.h"
 
 namespace ferrovane
 {
 
 namespace
 {
-
-using Kernel = void (*)(WavefrontBlock&);
-
-Kernel kernelFor(InstructionSet set)
-{
-    switch (set)
-    {
-    case InstructionSet::Sse2:
-        return runWavefrontSse2;
-    case InstructionSet::Avx2:
-#if FERROVANE_HAVE_AVX2
-        return runWavefrontAvx2;
-#else
-        return nullptr;
-#endif
-    case InstructionSet::Avx512:
-#if FERROVANE_HAVE_AVX512
-        return runWavefrontAvx512;
-#else
-        return nullptr;
-#endif
-    }
-    return nullptr;
-}
 
 bool processorOffers(InstructionSet set)
 {
@@ -54,19 +28,6 @@ bool processorOffers(InstructionSet set)
 #endif
 }
 
-InstructionSet widestAvailable()
-{
-    InstructionSet widest = InstructionSet::Sse2;
-    for (InstructionSet set : kInstructionSets)
-        if (instructionSetAvailable(set))
-            widest = set;
-    return widest;
-}
-
-// The baseline until the module's initialisation chooses the widest set.
-std::atomic<InstructionSet> active{InstructionSet::Sse2};
-std::atomic<Kernel> activeKernel{runWavefrontSse2};
-
 } // namespace
 
 const char* instructionSetName(InstructionSet set)
@@ -85,31 +46,20 @@ const char* instructionSetName(InstructionSet set)
 
 bool instructionSetAvailable(InstructionSet set)
 {
-    return kernelFor(set) != nullptr && processorOffers(set);
+    return builtWavefront(set) != nullptr && processorOffers(set);
 }
 
 InstructionSet activeInstructionSet()
 {
-    return active.load(std::memory_order_relaxed);
+    return dispatchedSet();
 }
 
 bool useInstructionSet(InstructionSet set)
 {
     if (!instructionSetAvailable(set))
         return false;
-    active.store(set, std::memory_order_relaxed);
-    activeKernel.store(kernelFor(set), std::memory_order_relaxed);
+    dispatchWavefront(set);
     return true;
-}
-
-namespace
-{
-const bool chosenWhenLoaded = useInstructionSet(widestAvailable());
-} // namespace
-
-void runWavefront(WavefrontBlock& block)
-{
-    activeKernel.load(std::memory_order_relaxed)(block);
 }
 
 } // namespace ferrovane

@@ -1,12 +1,12 @@
-#include "dsp/wavefront_kernel.h"
-#include "dsp/wavefront_kernels.h"
+#include "dsp/wavefront_implementation.h"
+#include "dsp/wavefront_dispatch.h"
 
 namespace ferrovane
 {
 
-void runWavefrontAvx2(WavefrontBlock& block)
+void wavefrontAvx2(WavefrontBlock& block)
 {
-    runWavefront<4>(block);
+    wavefrontOfWidth<4>(block);
 }
 
 } // namespace ferrovane

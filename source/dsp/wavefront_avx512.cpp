@@ -1,12 +1,12 @@
-#include "dsp/wavefront_kernel.h"
-#include "dsp/wavefront_kernels.h"
+#include "dsp/wavefront_implementation.h"
+#include "dsp/wavefront_dispatch.h"
 
 namespace ferrovane
 {
 
-void runWavefrontAvx512(WavefrontBlock& block)
+void wavefrontAvx512(WavefrontBlock& block)
 {
-    runWavefront<8>(block);
+    wavefrontOfWidth<8>(block);
 }
 
 } // namespace ferrovane

@@ -12,8 +12,13 @@
 //
 // Included once by each instruction set's source file, which compiles it for
 // its own target; everything here has internal linkage so that no function
-// compiled for a wider target can stand in for another file's copy.
+// compiled for a wider target can stand in for another file's copy. The build
+// marks those files, and no other file may include this one.
 #pragma once
+
+#if !FERROVANE_WAVEFRONT_FILE
+#error "wavefront_implementation.h belongs to the per-instruction-set wavefront files only"
+#endif
 
 #include "dsp/oversampling.h"
 #include "dsp/oversampling_filter.h"
@@ -223,16 +228,11 @@ private:
         }
     }
 
-    // The up filter's final gain, the drive gain, the curve in its fixed
-    // order, and with BW on the clamp of the eightfold signal.
+    // The up filter's final gain, the drive gain, the curve, and with BW on
+    // the clamp of the eightfold signal.
     C curve(C filtered) const
     {
-        const C v = driveGain * (filtered * OversamplingFilter::kUpGain);
-        C t = v * kCurveP;
-        t = t * v;
-        t = t + kCurveQ;
-        const C q = v / t;
-        C shaped = q + v * kCurveR;
+        C shaped = softClipCurve(driveGain * (filtered * OversamplingFilter::kUpGain));
         if constexpr (kClamp)
         {
             // Above 1 becomes 1, below -1 becomes -1; NaN compares false and stays.
@@ -284,7 +284,7 @@ private:
 };
 
 template <int kWidth>
-void runWavefront(WavefrontBlock& block)
+void wavefrontOfWidth(WavefrontBlock& block)
 {
     if (block.channels == 1)
     {

@@ -1,12 +1,12 @@
-#include "dsp/wavefront_kernel.h"
-#include "dsp/wavefront_kernels.h"
+#include "dsp/wavefront_implementation.h"
+#include "dsp/wavefront_dispatch.h"
 
 namespace ferrovane
 {
 
-void runWavefrontSse2(WavefrontBlock& block)
+void wavefrontSse2(WavefrontBlock& block)
 {
-    runWavefront<2>(block);
+    wavefrontOfWidth<2>(block);
 }
 
 } // namespace ferrovane
