@@ -179,7 +179,13 @@ tresult PLUGIN_API QTZ_Effect::process(ProcessData& data)
         if (output == nullptr)
             continue;
         if (input == nullptr)
+        {
+            // The channels before this one are played first, as one by one:
+            // this output may be where one of them reads.
+            ferrovane::processRoute(hqOn, bwOn, std::span(routed, routedCount), n, gain);
+            routedCount = 0;
             silence(output);
+        }
         else if (bypassed)
         {
             if (output != input)

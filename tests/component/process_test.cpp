@@ -429,6 +429,24 @@ TEST_P(UnsafeShapeTest, OnlyChannelsBothSidesHaveAreProcessed)
     }
 }
 
+// Channel 1 has no input, and its output is channel 0's input: channel 0
+// still plays what the host put there, before channel 1 leaves its zeros.
+TEST_P(UnsafeShapeTest, ChannelsArePlayedOneAfterTheOther)
+{
+    const bool hq = GetParam();
+    EffectHost effect;
+    ReferenceEffect model;
+    effect.changes.addChange(kHQId, 0, hq ? 1.0 : 0.0);
+    model.change(kHQId, hq ? 1.0 : 0.0);
+    HandMadeBlock block(2, 2, 64);
+    const std::vector<float> input = block.inStorage[0];
+    block.inPointers[1] = nullptr;
+    block.outPointers[1] = block.inPointers[0];
+    ASSERT_EQ(effect.process(block.data), kResultOk);
+    EXPECT_EQ(block.outStorage[0], model.process({input})[0]);
+    EXPECT_EQ(block.inStorage[0], std::vector<float>(64, 0.0f));
+}
+
 INSTANTIATE_TEST_SUITE_P(BaseAndHq, UnsafeShapeTest, ::testing::Bool());
 
 } // namespace
