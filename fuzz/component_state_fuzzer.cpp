@@ -1,8 +1,9 @@
 // Any bytes as a saved component state: setState, then getState, then one
-// block on every route. A state is taken exactly when it has 20 bytes and
-// finite floats; what getState then writes follows from those bytes alone,
+// block on every route. A state is taken exactly when it has 20 bytes, finite
+// floats and a drive gain within the stored bound; what getState then writes follows from those bytes alone,
 // and a refused state leaves the fresh values. Bypass copies, the BW routes
 // stay within [-1, 1].
+#include "component/component_state.h"
 #include "component/qtz_effect.h"
 #include "parameter_ids.h"
 
@@ -84,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         IPtr<Hosting::MemoryStream> stream =
             owned(new Hosting::MemoryStream(std::vector<uint8>(data, data + size)));
         const bool acceptable = size >= kStateSize && std::isfinite(floatAt(data, 0)) &&
-                                std::isfinite(floatAt(data, 4));
+                                std::isfinite(floatAt(data, 4)) &&
+                                std::fabs(floatAt(data, 4)) <= ferrovane::kLargestStoredDriveGain;
         check(component->setState(stream) == (acceptable ? kResultOk : kResultFalse));
         check(savedState(*component) == (acceptable ? expectedState(data) : kFreshState));
 

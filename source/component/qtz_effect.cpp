@@ -82,8 +82,10 @@ tresult PLUGIN_API QTZ_Effect::setState(IBStream* state)
     if (readComponentState(*state, restored) != kResultOk)
         return kResultFalse;
     // A non-finite gain would turn every later block, and the host's mix after
-    // it, into NaN; such a state is refused like an unreadable one.
-    if (!std::isfinite(restored.drive) || !std::isfinite(restored.driveGain))
+    // it, into NaN, and a huge one into full-scale noise and infinities; such a
+    // state is refused like an unreadable one.
+    if (!std::isfinite(restored.drive) || !std::isfinite(restored.driveGain) ||
+        std::fabs(restored.driveGain) > kLargestStoredDriveGain)
         return kResultFalse;
     drive = static_cast<double>(restored.drive);
     driveGain = static_cast<double>(restored.driveGain);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace effecttest
@@ -127,24 +128,35 @@ TEST(StateTest, MismatchedGainIsTakenUnchanged)
     EXPECT_EQ(buffers.output(0)[0], static_cast<float>(ferrovane::reference::softClip(0.5)));
 }
 
-TEST(StateTest, NonFiniteDriveOrGainIsRefused)
+// A Drive or gain that is not finite, or a gain beyond the stored bound in
+// either direction, is refused with every value kept; gains up to the bound
+// are taken as they stand.
+TEST(StateTest, StatesOutsideThePlayableRangeAreRefused)
 {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const float kJustAbove = std::nextafter(16.0f, kInf);
     const std::vector<uint8> before = stateBytes(0.25f, 0.8f, 1, 1, 0);
     const struct
     {
         float drive;
         float driveGain;
-    } cases[] = {{kNaN, 1.0f}, {kInf, 1.0f}, {-kInf, 1.0f},
-                 {0.5f, kNaN}, {0.5f, kInf}, {0.5f, -kInf}};
+        bool taken;
+    } cases[] = {{kNaN, 1.0f, false},       {kInf, 1.0f, false},        {-kInf, 1.0f, false},
+                 {0.5f, kNaN, false},       {0.5f, kInf, false},        {0.5f, -kInf, false},
+                 {0.5f, kJustAbove, false}, {0.5f, -kJustAbove, false}, {0.5f, kMax, false},
+                 {0.5f, -kMax, false},      {0.5f, 16.0f, true},        {0.5f, -16.0f, true},
+                 {0.5f, 2.0f, true},        {0.0f, 0.0f, true},         {0.5f, -0.0f, true},
+                 {0.5f, 1e-45f, true}};
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(::testing::Message() << c.drive << " " << c.driveGain);
         EffectHost effect;
         ASSERT_EQ(effect.restore(before), kResultOk);
-        EXPECT_EQ(effect.restore(stateBytes(c.drive, c.driveGain, 0, 0, 1)), kResultFalse)
-            << c.drive << " " << c.driveGain;
-        EXPECT_EQ(savedBytes(effect), before) << c.drive << " " << c.driveGain;
+        const std::vector<uint8> state = stateBytes(c.drive, c.driveGain, 0, 0, 1);
+        EXPECT_EQ(effect.restore(state), c.taken ? kResultOk : kResultFalse);
+        EXPECT_EQ(savedBytes(effect), c.taken ? state : before);
     }
 }
 
