@@ -1,12 +1,16 @@
 // The input's bytes choose a sequence of host calls (host_calls.h) on one
 // QTZ_Effect and QTZ_Controller pair, with any arguments and block shapes,
-// in any order. Checked: nothing crashes or leaks; process answers kResultOk;
-// no call writes outside the buffers it was given (each buffer is an
-// allocation of its own, watched by AddressSanitizer) or into an input that
-// is not also the output; with finite input and the BW clamp or Bypass on,
-// every output sample is finite.
+// in any order, each block on the instruction set that the input names.
+// Checked: nothing crashes or leaks; process answers kResultOk and leaves
+// every buffer of the block (inputs, outputs, shared, in place or crossed)
+// and every silence flag as the reference model of the component's rules
+// leaves them, bit for bit; setState takes exactly the states the rules take;
+// getState writes the model's values; no call writes outside the buffers it
+// was given (each an allocation of its own, watched by AddressSanitizer).
+#include "component/component_state.h"
 #include "component/qtz_effect.h"
 #include "controller/qtz_controller.h"
+#include "dsp/instruction_set.h"
 #include "fuzz_input.h"
 #include "host_calls.h"
 
@@ -16,34 +20,47 @@
 #include "hosting/faultystream.h"
 #include "hosting/hostapplication.h"
 #include "hosting/parameterchanges.h"
+#include "reference/reference_process.h"
+#include "reference/same_bits.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using ferrovane::fuzz::FuzzInput;
 using ferrovane::fuzz::HostCall;
+using ferrovane::fuzz::kInputLevels;
+using ferrovane::fuzz::kInsertedSamples;
+using ferrovane::fuzz::kPointValues;
 
 namespace
 {
 
-void check(bool condition)
+// Names the line of a failed check before the fuzzer reports the abort.
+void checkAt(bool condition, int line)
 {
-    if (!condition)
-        std::abort();
+    if (condition)
+        return;
+    std::fprintf(stderr, "host_sequence: the check on line %d failed\n", line);
+    std::abort();
 }
+#define check(condition) checkAt(condition, __LINE__)
 
 // Beyond this the fuzzer spends its time in the filters rather than in the calls.
 constexpr int32 kLargestAnnouncedBlock = 1024;
 // Blocks run up to this many times the announced length.
 constexpr int32 kOverlongFactor = 4;
-constexpr std::size_t kStateSize = 20;
+constexpr int32 kNoBuffer = -1;
 
 IPtr<FUnknown> newComponent()
 {
@@ -52,22 +69,22 @@ IPtr<FUnknown> newComponent()
     return owned(created);
 }
 
-// One bus of a block: channel buffers that are allocations of their own.
-struct Bus
+// The shape and contents of one block as the input chooses them: the buses,
+// each channel's buffer by its index among the block's buffers (kNoBuffer for
+// a null pointer) so that channels can share buffers, the buffers' samples,
+// the length, the parameter changes and the instruction set to run it on.
+struct BlockShape
 {
-    std::vector<std::unique_ptr<float[]>> storage;
-    std::vector<float*> channels;
-    AudioBusBuffers buffers{};
-};
+    struct Bus
+    {
+        std::vector<int32> channels;
+        bool noChannelArray = false;
+        uint64 silenceFlags = 0;
+    };
 
-// Reads a block's shape, signal and parameter changes from the input:
-// bus counts, each bus's channel count (bit 7: no channel array) and
-// silence flags, each output channel's buffer (own, none, or in place), the
-// length, the signal and the parameter changes.
-class Block
-{
-public:
-    Block(FuzzInput& input, int32 announced)
+    BlockShape(FuzzInput& input, int32 announced)
+        : set(ferrovane::kInstructionSets[input.choose(
+              static_cast<unsigned>(std::size(ferrovane::kInstructionSets)))])
     {
         inputs.resize(input.choose(4));
         outputs.resize(input.choose(4));
@@ -76,25 +93,70 @@ public:
             {
                 const uint8 shape = input.take<uint8>();
                 bus.channels.resize(shape % 4);
-                bus.buffers.numChannels = static_cast<int32>(bus.channels.size());
-                bus.buffers.channelBuffers32 = (shape & 0x80) != 0 ? nullptr : bus.channels.data();
+                bus.noChannelArray = (shape & 0x80) != 0;
                 if (input.flag())
-                    bus.buffers.silenceFlags = input.take<uint64>();
+                    bus.silenceFlags = input.take<uint64>();
             }
-        enum Buffer
+        readLength(input, announced);
+        const auto newBuffer = [this]
         {
-            kOwn,
-            kNone,
-            kInPlace
+            return buffers++;
         };
-        std::vector<std::vector<Buffer>> outputChoice;
-        for (Bus& bus : outputs)
+        const auto anyBuffer = [&]
         {
-            outputChoice.emplace_back();
+            return buffers == 0 ? newBuffer() : static_cast<int32>(input.take<uint8>() % buffers);
+        };
+        for (Bus& bus : inputs)
+            for (int32& buffer : bus.channels)
+            {
+                switch (input.choose(3))
+                {
+                case 0:
+                    buffer = newBuffer();
+                    break;
+                case 1:
+                    buffer = kNoBuffer;
+                    break;
+                default:
+                    buffer = anyBuffer();
+                    break;
+                }
+            }
+        const int32 inputBuffers = buffers;
+        const auto firstInput = [this](std::size_t c)
+        {
+            return inputs.empty() || c >= inputs[0].channels.size() ? kNoBuffer
+                                                                    : inputs[0].channels[c];
+        };
+        for (Bus& bus : outputs)
             for (std::size_t c = 0; c < bus.channels.size(); ++c)
-                outputChoice.back().push_back(static_cast<Buffer>(input.choose(3)));
-        }
+            {
+                int32 buffer = kNoBuffer;
+                switch (input.choose(5))
+                {
+                case 1:
+                    break;
+                case 2: // in place
+                    buffer = firstInput(c);
+                    break;
+                case 3: // crossed
+                    buffer = firstInput(c ^ 1);
+                    break;
+                case 4:
+                    buffer = anyBuffer();
+                    break;
+                default:
+                    buffer = newBuffer();
+                    break;
+                }
+                bus.channels[c] = buffer;
+            }
+        readSamples(input, inputBuffers);
+        readChanges(input);
+    }
 
+    void readLength(FuzzInput& input, int32 announced)
+    {
         switch (input.choose(4))
         {
         case 0:
@@ -112,147 +174,194 @@ public:
             length = kOverlongFactor * announced;
             break;
         }
+    }
+
+    // Noise at a chosen level in the inputs, with single values inserted;
+    // the other buffers start at a value no route writes.
+    void readSamples(FuzzInput& input, int32 inputBuffers)
+    {
         const std::size_t room = static_cast<std::size_t>(std::max(length, 0));
-
-        float scale = 1.0f;
-        bool spike = false;
-        switch (input.choose(4))
+        const unsigned levelChoice =
+            input.choose(static_cast<unsigned>(std::size(kInputLevels)) + 1);
+        const float level =
+            levelChoice < std::size(kInputLevels) ? kInputLevels[levelChoice] : input.take<float>();
+        samples.resize(static_cast<std::size_t>(buffers));
+        for (int32 b = 0; b < buffers; ++b)
         {
-        case 0:
-            scale = 8.0f;
-            break;
-        case 1:
-            scale = input.take<float>();
-            break;
-        case 2:
-            spike = true;
-            break;
-        default:
-            break;
-        }
-        for (Bus& bus : inputs)
-            for (std::size_t c = 0; c < bus.channels.size(); ++c)
+            std::vector<float>& buffer = samples[static_cast<std::size_t>(b)];
+            buffer.assign(room, 0.5f);
+            uint32 noise = 2463534242u + static_cast<uint32>(b);
+            for (std::size_t k = 0; b < inputBuffers && k < room; ++k)
             {
-                bus.storage.emplace_back(new float[room]);
-                float* samples = bus.storage.back().get();
-                // Full scale and beyond in both directions, cheaply.
-                uint32 noise = 2463534242u + static_cast<uint32>(c);
-                for (std::size_t k = 0; k < room; ++k)
-                {
-                    noise = noise * 1664525u + 1013904223u;
-                    samples[k] = scale * (static_cast<float>(noise >> 8) / 8388608.0f - 1.0f);
-                }
-                if (spike && room > 0)
-                    samples[room / 2] = std::numeric_limits<float>::quiet_NaN();
-                bus.channels[c] = samples;
-                inputCopies.emplace_back(samples, samples + room);
-                finiteInput = finiteInput && std::all_of(samples, samples + room,
-                                                         [](float s) { return std::isfinite(s); });
-            }
-        for (std::size_t b = 0; b < outputs.size(); ++b)
-        {
-            Bus& bus = outputs[b];
-            for (std::size_t c = 0; c < bus.channels.size(); ++c)
-            {
-                const Buffer choice = outputChoice[b][c];
-                if (choice == kInPlace && b == 0 && !inputs.empty() &&
-                    c < inputs[0].channels.size())
-                    bus.channels[c] = inputs[0].channels[c];
-                else if (choice == kNone)
-                    bus.channels[c] = nullptr;
-                else
-                {
-                    bus.storage.emplace_back(new float[room]);
-                    std::fill(bus.storage.back().get(), bus.storage.back().get() + room, 0.5f);
-                    bus.channels[c] = bus.storage.back().get();
-                }
+                noise = noise * 1664525u + 1013904223u;
+                buffer[k] = level * (static_cast<float>(noise >> 8) / 8388608.0f - 1.0f);
             }
         }
+        const unsigned inserted = input.choose(4);
+        for (unsigned i = 0; i < inserted && inputBuffers > 0 && room > 0; ++i)
+        {
+            std::vector<float>& buffer =
+                samples[input.take<uint8>() % static_cast<std::size_t>(inputBuffers)];
+            const std::size_t at = input.take<uint16>() % room;
+            buffer[at] =
+                kInsertedSamples[input.choose(static_cast<unsigned>(std::size(kInsertedSamples)))];
+        }
+    }
 
+    void readChanges(FuzzInput& input)
+    {
         const uint8 changeShape = input.take<uint8>();
-        const int32 queues = (changeShape >> 1) % 5;
+        withChanges = (changeShape & 1) == 0;
+        const int32 queues = (changeShape >> 1) % 7;
         for (int32 q = 0; q < queues; ++q)
         {
             static constexpr ParamID kIds[] = {0, 2, 3, 4, 1};
-            const unsigned idChoice = input.choose(6);
-            const ParamID id = idChoice < 5 ? kIds[idChoice] : input.take<uint32>();
+            const unsigned idChoice = input.choose(static_cast<unsigned>(std::size(kIds)) + 1);
+            const ParamID id = idChoice < std::size(kIds) ? kIds[idChoice] : input.take<uint32>();
             Hosting::ParamValueQueue* queue = changes.appendQueue(id);
-            const int32 points = static_cast<int32>(input.choose(4));
+            const int32 points = static_cast<int32>(input.choose(5));
             for (int32 p = 0; p < points && queue != nullptr; ++p)
             {
-                const int32 offset = input.take<int32>();
-                ParamValue value = 0.0;
-                switch (input.choose(4))
-                {
-                case 0:
-                    value = input.take<double>();
-                    break;
-                case 1:
-                    value = 1.0;
-                    break;
-                case 2:
-                    value = input.take<uint8>() / 255.0;
-                    break;
-                default:
-                    break;
-                }
+                const int32 offset = input.take<uint16>();
+                const unsigned valueChoice =
+                    input.choose(static_cast<unsigned>(std::size(kPointValues)) + 2);
+                const ParamValue value =
+                    valueChoice < std::size(kPointValues)    ? kPointValues[valueChoice]
+                    : valueChoice == std::size(kPointValues) ? input.take<uint8>() / 255.0
+                                                             : input.take<double>();
                 int32 index = 0;
                 queue->addPoint(offset, value, index);
             }
         }
+    }
+
+    ferrovane::InstructionSet set;
+    std::vector<Bus> inputs;
+    std::vector<Bus> outputs;
+    int32 buffers = 0;
+    std::vector<std::vector<float>> samples;
+    int32 length = 0;
+    bool withChanges = true;
+    Hosting::ParameterChanges changes{8, 8};
+};
+
+// A block of the shape's buffers, each an allocation of its own (watched by
+// AddressSanitizer) holding the shape's samples, and its ProcessData.
+class Block
+{
+public:
+    explicit Block(BlockShape& shape)
+    {
+        for (const std::vector<float>& samples : shape.samples)
+        {
+            storage.emplace_back(new float[samples.size()]);
+            std::copy(samples.begin(), samples.end(), storage.back().get());
+        }
+        room = static_cast<std::size_t>(std::max(shape.length, 0));
+        for (auto [buses, list] :
+             {std::pair{&shape.inputs, &inputs}, std::pair{&shape.outputs, &outputs}})
+        {
+            for (const BlockShape::Bus& bus : *buses)
+            {
+                list->emplace_back();
+                for (int32 buffer : bus.channels)
+                    list->back().push_back(buffer == kNoBuffer
+                                               ? nullptr
+                                               : storage[static_cast<std::size_t>(buffer)].get());
+            }
+        }
+        for (std::size_t b = 0; b < inputs.size(); ++b)
+            inputBuffers.push_back(busBuffers(shape.inputs[b], inputs[b]));
+        for (std::size_t b = 0; b < outputs.size(); ++b)
+            outputBuffers.push_back(busBuffers(shape.outputs[b], outputs[b]));
 
         data.processMode = kRealtime;
         data.symbolicSampleSize = kSample32;
-        data.numSamples = length;
-        data.numInputs = static_cast<int32>(inputs.size());
-        data.numOutputs = static_cast<int32>(outputs.size());
-        for (Bus& bus : inputs)
-            inputBuffers.push_back(bus.buffers);
-        for (Bus& bus : outputs)
-            outputBuffers.push_back(bus.buffers);
+        data.numSamples = shape.length;
+        data.numInputs = static_cast<int32>(inputBuffers.size());
+        data.numOutputs = static_cast<int32>(outputBuffers.size());
         data.inputs = inputBuffers.empty() ? nullptr : inputBuffers.data();
         data.outputs = outputBuffers.empty() ? nullptr : outputBuffers.data();
-        data.inputParameterChanges = (changeShape & 1) != 0 ? nullptr : &changes;
+        data.inputParameterChanges = shape.withChanges ? &shape.changes : nullptr;
     }
 
-    // The inputs are as they were, except where an output is the same buffer.
-    void checkInputsKept() const
+    // Every buffer and every bus's silence flags the same as in other, a NaN
+    // counting as any other NaN.
+    bool sameAs(const Block& other) const
     {
-        std::size_t copy = 0;
-        for (const Bus& bus : inputs)
-            for (std::size_t c = 0; c < bus.channels.size(); ++c, ++copy)
+        for (std::size_t b = 0; b < storage.size(); ++b)
+            for (std::size_t k = 0; k < room; ++k)
             {
-                const bool inPlace = !outputs.empty() && &bus == &inputs[0] &&
-                                     c < outputs[0].channels.size() &&
-                                     outputs[0].channels[c] == bus.channels[c];
-                if (!inPlace && !inputCopies[copy].empty())
-                    check(std::memcmp(bus.channels[c], inputCopies[copy].data(),
-                                      inputCopies[copy].size() * sizeof(float)) == 0);
+                const float mine = storage[b][k];
+                const float theirs = other.storage[b][k];
+                if (!ferrovane::reference::sameBits(mine, theirs) &&
+                    !(std::isnan(mine) && std::isnan(theirs)))
+                {
+                    std::fprintf(stderr,
+                                 "host_sequence: buffer %zu of %zu, sample %zu of %zu: %.9g, "
+                                 "expected %.9g\n",
+                                 b, storage.size(), k, room, mine, theirs);
+                    return false;
+                }
             }
-    }
-
-    void checkOutputsFinite() const
-    {
-        const std::size_t room = static_cast<std::size_t>(std::max(length, 0));
-        for (const Bus& bus : outputs)
-            for (const float* channel : bus.channels)
-                if (channel != nullptr)
-                    check(std::all_of(channel, channel + room,
-                                      [](float s) { return std::isfinite(s); }));
+        const auto sameFlags =
+            [](const std::vector<AudioBusBuffers>& mine, const std::vector<AudioBusBuffers>& theirs)
+        {
+            for (std::size_t b = 0; b < mine.size(); ++b)
+                if (mine[b].silenceFlags != theirs[b].silenceFlags)
+                {
+                    std::fprintf(stderr, "host_sequence: silence flags of bus %zu differ\n", b);
+                    return false;
+                }
+            return true;
+        };
+        return sameFlags(inputBuffers, other.inputBuffers) &&
+               sameFlags(outputBuffers, other.outputBuffers);
     }
 
     ProcessData data{};
-    bool finiteInput = true;
 
 private:
-    std::vector<Bus> inputs;
-    std::vector<Bus> outputs;
-    std::vector<std::vector<float>> inputCopies;
+    static AudioBusBuffers busBuffers(const BlockShape::Bus& shape, std::vector<float*>& channels)
+    {
+        AudioBusBuffers buffers{};
+        buffers.numChannels = static_cast<int32>(channels.size());
+        buffers.silenceFlags = shape.silenceFlags;
+        buffers.channelBuffers32 = shape.noChannelArray ? nullptr : channels.data();
+        return buffers;
+    }
+
+    std::vector<std::unique_ptr<float[]>> storage;
+    std::size_t room = 0;
+    std::vector<std::vector<float*>> inputs;
+    std::vector<std::vector<float*>> outputs;
     std::vector<AudioBusBuffers> inputBuffers;
     std::vector<AudioBusBuffers> outputBuffers;
-    Hosting::ParameterChanges changes{8, 8};
-    int32 length = 0;
 };
+
+// What setState must do with these bytes: refuse them (false), or take them
+// into the model. Missing bytes read as zeros where the stream reports
+// success past its end.
+bool restoreModel(std::vector<uint8> bytes, bool readsSucceedPastEnd,
+                  ferrovane::reference::Player& model)
+{
+    using namespace ferrovane;
+    if (bytes.size() < kComponentStateBytes && !readsSucceedPastEnd)
+        return false;
+    bytes.resize(std::max<std::size_t>(bytes.size(), kComponentStateBytes));
+    ComponentStateBytes stored;
+    std::copy_n(bytes.begin(), stored.size(), stored.begin());
+    const ComponentState state = decodeComponentState(stored);
+    if (!std::isfinite(state.drive) || !std::isfinite(state.driveGain) ||
+        std::fabs(state.driveGain) > kLargestStoredDriveGain)
+        return false;
+    model.drive = state.drive;
+    model.driveGain = state.driveGain;
+    model.bypass = storedSwitchIsOn(state.bypass);
+    model.hq = storedSwitchIsOn(state.hq);
+    model.bw = storedSwitchIsOn(state.bw);
+    return true;
+}
 
 class Session
 {
@@ -286,12 +395,23 @@ private:
         }
     }
 
+    // What getState writes, after checking it against the model.
     std::vector<uint8> savedState()
     {
+        using namespace ferrovane;
         IPtr<Hosting::MemoryStream> stream = owned(new Hosting::MemoryStream);
         check(component()->getState(stream) == kResultOk);
-        check(stream->getData().size() == kStateSize);
-        return stream->getData();
+        const std::vector<uint8>& bytes = stream->getData();
+        check(bytes.size() == kComponentStateBytes);
+        ComponentStateBytes stored;
+        std::copy(bytes.begin(), bytes.end(), stored.begin());
+        const ComponentState state = decodeComponentState(stored);
+        check(reference::sameBits(state.drive, static_cast<float>(model.drive)));
+        check(reference::sameBits(state.driveGain, static_cast<float>(model.driveGain)));
+        check(state.bypass == storedSwitch(model.bypass));
+        check(state.hq == storedSwitch(model.hq));
+        check(state.bw == storedSwitch(model.bw));
+        return bytes;
     }
 
     void call(HostCall which, FuzzInput& input)
@@ -328,9 +448,12 @@ private:
         case HostCall::kSetState:
         {
             const bool pastEnd = input.flag();
-            IPtr<Hosting::FaultyStream> stream = owned(new Hosting::FaultyStream(
-                {.readsSucceedPastEnd = pastEnd}, input.bytes(input.take<uint8>())));
-            component()->setState(stream);
+            const std::vector<uint8> bytes = input.bytes(input.take<uint8>());
+            IPtr<Hosting::FaultyStream> stream =
+                owned(new Hosting::FaultyStream({.readsSucceedPastEnd = pastEnd}, bytes));
+            const bool taken = restoreModel(bytes, pastEnd, model);
+            check(component()->setState(stream) == (taken ? kResultOk : kResultFalse));
+            savedState();
             break;
         }
         case HostCall::kGetState:
@@ -347,6 +470,7 @@ private:
             break;
         case HostCall::kRelease:
             effect = newComponent();
+            model = ferrovane::reference::Player(QTZ_Effect::kFilterChannels);
             break;
         case HostCall::kReleaseController:
             controller = owned(new QTZ_Controller);
@@ -413,14 +537,14 @@ private:
 
     void process(FuzzInput& input)
     {
-        Block block(input, announced);
+        BlockShape shape(input, announced);
+        ferrovane::useInstructionSet(shape.set);
+        Block block(shape);
+        Block expected(shape);
         check(processor()->process(block.data) == kResultOk);
-        block.checkInputsKept();
-        const std::vector<uint8> state = savedState();
-        const bool bypass = state[8] != 0;
-        const bool bw = state[16] != 0;
-        if (block.finiteInput && (bypass || bw))
-            block.checkOutputsFinite();
+        ferrovane::reference::process(model, expected.data);
+        check(block.sameAs(expected));
+        savedState();
     }
 
     void checkControllerTexts()
@@ -445,6 +569,8 @@ private:
     Hosting::ComponentConnection connection;
     // The block length of the last set-up that the component took.
     int32 announced = 1024;
+    // What the component must hold and play.
+    ferrovane::reference::Player model{QTZ_Effect::kFilterChannels};
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -143,16 +144,19 @@ public:
         bytes.insert(bytes.end(), more.begin(), more.end());
         return *this;
     }
-    // One input and one output bus of `channels` channels each, separate or
-    // in place, `length` samples of the plain signal, and one change of each
-    // switch and Drive.
-    Session& process(uint8 channels, bool inPlace, uint8 length, const Settings& settings)
+    // On one instruction set, one input and one output bus of `channels`
+    // channels each, separate or in place, `length` samples of the plain
+    // signal, and one change of each switch and Drive.
+    Session& process(uint8 set, uint8 channels, bool inPlace, uint8 length,
+                     const Settings& settings)
     {
-        call(HostCall::kProcess, {1, 1, channels, 0, channels, 0});
+        call(HostCall::kProcess, {set, 1, 1, channels, 0, channels, 0, 1, length});
+        for (uint8 c = 0; c < channels; ++c)
+            bytes.push_back(0); // own buffer
         for (uint8 c = 0; c < channels; ++c)
             bytes.push_back(inPlace ? 2 : 0);
-        bytes.insert(bytes.end(), {1, length, 3});
-        bytes.push_back(4 << 1); // four queues of one point each
+        bytes.insert(bytes.end(), {0, 0}); // level 1, nothing replaced
+        bytes.push_back(4 << 1);           // four queues of one point each
         const struct
         {
             uint8 idChoice;
@@ -161,9 +165,10 @@ public:
                       {1, settings.bypass ? 1.0 : 0.0},
                       {2, settings.hq ? 1.0 : 0.0},
                       {3, settings.bw ? 1.0 : 0.0}};
+        const auto rawDouble = static_cast<uint8>(std::size(ferrovane::fuzz::kPointValues) + 1);
         for (const auto& point : points)
         {
-            bytes.insert(bytes.end(), {point.idChoice, 1, 0, 0, 0, 0, 0});
+            bytes.insert(bytes.end(), {point.idChoice, 1, 0, 0, rawDouble});
             uint8 value[sizeof(double)];
             std::memcpy(value, &point.value, sizeof value);
             bytes.insert(bytes.end(), value, value + sizeof value);
@@ -204,11 +209,12 @@ void hostSessions(const Bytes& savedState)
         for (bool inPlace : {false, true})
         {
             Session session = setUp(channels == 1 ? 0 : 1);
+            uint8 set = 0;
             for (const Settings& settings : kSettings)
-                session.process(channels, inPlace, 64, settings);
+                session.process(set++, channels, inPlace, 64, settings);
             session.call(HostCall::kSetState, {0, static_cast<uint8>(savedState.size())})
                 .raw(savedState)
-                .process(channels, inPlace, 64, kSettings[0]);
+                .process(set, channels, inPlace, 64, kSettings[0]);
             tearDown(session);
             writeSeed("host_sequence",
                       std::string(channels == 1 ? "mono" : "stereo") +

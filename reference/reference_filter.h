@@ -3,6 +3,9 @@
 // Reference oversampling filter: the cascade of ten sections run exactly as
 // described, one sample and one section at a time, writing every
 // intermediate into the buffer, with the coefficients as decimal literals.
+// A call that leaves any state word NaN or infinite ends by clearing them all.
+
+#include <cmath>
 
 namespace ferrovane::reference
 {
@@ -56,6 +59,16 @@ private:
             sectionInput = x;
             samples[i] = x * gain;
         }
+        bool finite = true;
+        for (int k = 0; k < 10; k++)
+            if (!std::isfinite(state1[k]) || !std::isfinite(state2[k]))
+                finite = false;
+        if (!finite)
+            for (int k = 0; k < 10; k++)
+            {
+                state1[k] = 0.0;
+                state2[k] = 0.0;
+            }
     }
 
     double sectionInput = 0.0;
