@@ -7,7 +7,7 @@
 #include "controller/qtz_controller.h"
 #include "host_calls.h"
 #include "parameter_ids.h"
-#include "preset_file.h"
+#include "plugin/preset_file.h"
 
 #include "base/smartpointer.h"
 #include "hosting/hostapplication.h"

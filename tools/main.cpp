@@ -1,8 +1,8 @@
-#include "command_line.h"
-#include "command_table.h"
-#include "tool_error.h"
-#include "tool_messages.h"
-#include "usage_text.h"
+#include "command_line/command_line.h"
+#include "commands/command_table.h"
+#include "command_line/tool_error.h"
+#include "command_line/tool_messages.h"
+#include "command_line/usage_text.h"
 
 #include <cstdio>
 #include <exception>

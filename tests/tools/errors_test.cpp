@@ -8,8 +8,8 @@
 #include "reference_render.h"
 #include "tool_runner.h"
 
-#include "audio_file.h"
-#include "preset_file.h"
+#include "audio/audio_file.h"
+#include "plugin/preset_file.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "reference_render.h"
 #include "tool_runner.h"
 
-#include "audio_file.h"
-#include "default_signal.h"
-#include "preset_file.h"
+#include "audio/audio_file.h"
+#include "audio/default_signal.h"
+#include "plugin/preset_file.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // What the plug-in should give, worked out with the kernel's reference, and
 // the bit-for-bit comparison of audio files' contents.
 
-#include "audio_buffer.h"
+#include "audio/audio_buffer.h"
 
 #include <functional>
 

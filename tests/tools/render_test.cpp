@@ -5,8 +5,8 @@
 #include "reference_render.h"
 #include "tool_runner.h"
 
-#include "audio_file.h"
-#include "default_signal.h"
+#include "audio/audio_file.h"
+#include "audio/default_signal.h"
 
 #include "reference/reference_player.h"
 

@@ -1,7 +1,7 @@
 // The README's tables of commands and options are the ones the tool's usage
 // is made from: both come from the command table and the option table.
 
-#include "usage_text.h"
+#include "command_line/usage_text.h"
 
 #include <gtest/gtest.h>
 

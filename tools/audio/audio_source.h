@@ -1,0 +1,83 @@
+#pragma once
+
+#include "audio/audio_buffer.h"
+
+#include <sndfile.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ferrovane::host
+{
+
+// The plug-ins this tool hosts take mono or stereo buses only.
+constexpr std::size_t kMaxFileChannels = 2;
+
+// Audio read block by block, so that memory does not grow with the length.
+class AudioSource
+{
+public:
+    virtual ~AudioSource() = default;
+
+    virtual std::size_t channelCount() const = 0;
+    virtual double sampleRate() const = 0;
+    // Frames the source says it holds; empty when it cannot know (a pipe
+    // whose header does not say).
+    virtual std::optional<std::size_t> promisedFrames() const = 0;
+    // Reads up to `frames` frames into one buffer per channel; fewer only at
+    // the end. Throws ToolError on a read error.
+    virtual std::size_t read(float* const* channels, std::size_t frames) = 0;
+    // What the source is, for the summary: "in.wav", "the built-in test signal".
+    virtual std::string name() const = 0;
+};
+
+// A file libsndfile reads, or standard input for "-". Opening reads only the
+// header; throws ToolError naming the file and why it cannot be used.
+class AudioFileSource : public AudioSource
+{
+public:
+    explicit AudioFileSource(const std::string& path);
+    ~AudioFileSource() override;
+
+    std::size_t channelCount() const override;
+    double sampleRate() const override;
+    std::optional<std::size_t> promisedFrames() const override;
+    std::size_t read(float* const* channels, std::size_t frames) override;
+    std::string name() const override;
+
+    // Frames the header promised beyond what the file holds, found when the
+    // file was opened or when it ended early; 0 for an intact file.
+    std::size_t missingFrames() const { return missing; }
+
+private:
+    std::string path;
+    SNDFILE* file{nullptr};
+    SF_INFO info{};
+    bool seekable{true};
+    std::size_t missing{0};
+    std::size_t framesRead{0};
+    std::vector<float> interleaved;
+};
+
+// Audio held in memory, read from the start.
+class AudioBufferSource : public AudioSource
+{
+public:
+    AudioBufferSource(AudioBuffer audio, std::string name);
+
+    std::size_t channelCount() const override { return audio.channelCount(); }
+    double sampleRate() const override { return audio.sampleRate; }
+    std::optional<std::size_t> promisedFrames() const override { return audio.frameCount(); }
+    std::size_t read(float* const* channels, std::size_t frames) override;
+    std::string name() const override { return label; }
+
+private:
+    AudioBuffer audio;
+    std::string label;
+    std::size_t position{0};
+};
+
+} // namespace ferrovane::host

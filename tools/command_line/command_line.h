@@ -1,0 +1,72 @@
+#pragma once
+
+#include "audio/file_formats.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ferrovane::host
+{
+
+constexpr int kDefaultBlockSize = 512;
+constexpr int kMaxBlockSize = 1 << 16;
+constexpr double kDefaultBenchSeconds = 5.0;
+
+// NAME=VALUE as typed: NAME is a parameter title or ID; VALUE is a text for
+// the plug-in to read, or '@' and a normalized value.
+struct ParameterSetting
+{
+    std::string name;
+    std::string value;
+};
+
+struct AutomationPoint
+{
+    double time; // seconds, or a fraction of the file's length for a ramp
+    std::string value;
+};
+
+// A parameter's course over the render, from --ramp or --points.
+struct Automation
+{
+    std::string name;
+    std::vector<AutomationPoint> points;
+    bool isRamp{false}; // times are fractions of the whole file
+};
+
+// What the user asked for: a command to run, the usage (of the tool or of
+// one command), or the version.
+enum class Request
+{
+    run,
+    help,
+    version,
+};
+
+struct CommandLine
+{
+    Request request{Request::help};
+    std::string command; // a name of the command table; empty for the tool's own usage
+    // The command's positional arguments, BUNDLE first.
+    std::vector<std::string> positional;
+    std::vector<ParameterSetting> settings;
+    std::vector<Automation> automation;
+    int blockSize{kDefaultBlockSize};
+    std::optional<SampleFormat> format;
+    std::optional<std::string> type;
+    bool testSignal{false};
+    bool strict{false};
+    bool quiet{false};
+    std::optional<std::string> loadPreset;
+    std::optional<std::string> savePreset;
+    double benchSeconds{kDefaultBenchSeconds};
+
+    const std::string& bundle() const { return positional.front(); }
+};
+
+// Throws UsageError for anything it cannot take; the option table and the
+// command table say what each command takes.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+} // namespace ferrovane::host

@@ -1,0 +1,178 @@
+#include "command_line/option_table.h"
+
+#include "command_line/tool_error.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace ferrovane::host
+{
+namespace
+{
+
+double parseNumber(const std::string& text, const std::string& what)
+{
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+        throw UsageError(what + ": \"" + text + "\" is not a number");
+    return value;
+}
+
+// NAME=VALUE with a non-empty NAME; the value may be empty (the plug-in decides).
+std::pair<std::string, std::string> splitAssignment(const std::string& text,
+                                                    const std::string& what)
+{
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0)
+        throw UsageError(what + ": expected NAME=VALUE, got \"" + text + "\"");
+    return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+void setBlock(CommandLine& line, const std::string& value)
+{
+    const double block = parseNumber(value, "--block");
+    if (block < 1 || block > kMaxBlockSize || block != std::floor(block))
+        throw UsageError("--block must be a whole number from 1 to " +
+                         std::to_string(kMaxBlockSize) + ", not " + value);
+    line.blockSize = static_cast<int>(block);
+}
+
+void setFormat(CommandLine& line, SampleFormat format)
+{
+    if (line.format && *line.format != format)
+        throw UsageError("give one sample format: --pcm16, --pcm24 or --float");
+    line.format = format;
+}
+
+void addRamp(CommandLine& line, const std::string& text)
+{
+    const auto [name, span] = splitAssignment(text, "--ramp");
+    const auto dots = span.find("..");
+    if (dots == std::string::npos)
+        throw UsageError("--ramp: expected NAME=FROM..TO, got \"" + text + "\"");
+    line.automation.push_back(
+        {name, {{0.0, span.substr(0, dots)}, {1.0, span.substr(dots + 2)}}, true});
+}
+
+void addPoints(CommandLine& line, const std::string& text)
+{
+    const auto [name, list] = splitAssignment(text, "--points");
+    Automation automation{name, {}, false};
+    std::size_t start = 0;
+    while (start <= list.size())
+    {
+        const auto comma = std::min(list.find(',', start), list.size());
+        const std::string point = list.substr(start, comma - start);
+        const auto colon = point.find(':');
+        if (colon == std::string::npos)
+            throw UsageError("--points: expected TIME:VALUE, got \"" + point + "\"");
+        const double time = parseNumber(point.substr(0, colon), "--points time");
+        if (time < 0.0 || (!automation.points.empty() && time < automation.points.back().time))
+            throw UsageError("--points: times must be 0 or more and must not decrease (at \"" +
+                             point + "\")");
+        automation.points.push_back({time, point.substr(colon + 1)});
+        start = comma + 1;
+    }
+    line.automation.push_back(std::move(automation));
+}
+
+void setSeconds(CommandLine& line, const std::string& value)
+{
+    line.benchSeconds = parseNumber(value, "--seconds");
+    if (line.benchSeconds <= 0.0)
+        throw UsageError("--seconds must be more than 0, not " + value);
+}
+
+std::vector<Option> makeTable()
+{
+    std::vector<Option> table{
+        {"--test-signal", "",
+         "render the built-in test signal (4 s of stereo at 48 kHz) instead of an input file; "
+         "it takes the place of IN",
+         [](CommandLine& line, const std::string&)
+         {
+             line.testSignal = true;
+         }},
+        {"--block", "N",
+         "block size in samples, 1 to " + std::to_string(kMaxBlockSize) + " (default " +
+             std::to_string(kDefaultBlockSize) + ")",
+         setBlock},
+        {"--pcm16", "", sampleFormatHelp(SampleFormat::pcm16),
+         [](CommandLine& line, const std::string&)
+         {
+             setFormat(line, SampleFormat::pcm16);
+         }},
+        {"--pcm24", "", sampleFormatHelp(SampleFormat::pcm24),
+         [](CommandLine& line, const std::string&)
+         {
+             setFormat(line, SampleFormat::pcm24);
+         }},
+        {"--float", "", sampleFormatHelp(SampleFormat::float32),
+         [](CommandLine& line, const std::string&)
+         {
+             setFormat(line, SampleFormat::float32);
+         }},
+        {"--ramp", "NAME=A..B",
+         "move a continuous parameter from A to B over the whole file; the last block has B",
+         addRamp},
+        {"--points", "NAME=T:V,...",
+         "automation points, T in seconds: straight lines between them, a switch steps at its "
+         "point's time",
+         addPoints},
+        {"--preset", "FILE", "load a .vstpreset first",
+         [](CommandLine& line, const std::string& value)
+         {
+             line.loadPreset = value;
+         }},
+        {"--save-preset", "FILE", "save the plug-in's state as a .vstpreset afterwards",
+         [](CommandLine& line, const std::string& value)
+         {
+             line.savePreset = value;
+         }},
+        {"--type", "EXT",
+         "file type of OUT instead of its extension; for OUT - (standard output) it is wav "
+         "unless given",
+         [](CommandLine& line, const std::string& value)
+         {
+             line.type = value;
+         }},
+        {"--strict", "", "refuse a damaged input (one that ends before its header says it does)",
+         [](CommandLine& line, const std::string&)
+         {
+             line.strict = true;
+         }},
+        {"--quiet", "",
+         "print nothing but warnings and errors (no summary, no progress bar); the plug-in's "
+         "own lines still go to standard error",
+         [](CommandLine& line, const std::string&)
+         {
+             line.quiet = true;
+         }},
+        {"--seconds", "S",
+         "seconds of audio per timed run (default " +
+             std::to_string(static_cast<int>(kDefaultBenchSeconds)) + ")",
+         setSeconds},
+    };
+    return table;
+}
+
+} // namespace
+
+const std::vector<Option>& optionTable()
+{
+    static const std::vector<Option> table = makeTable();
+    return table;
+}
+
+const Option* findOption(std::string_view name)
+{
+    for (const Option& option : optionTable())
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+} // namespace ferrovane::host

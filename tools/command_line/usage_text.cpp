@@ -1,0 +1,130 @@
+#include "command_line/usage_text.h"
+
+#include "audio/file_formats.h"
+#include "command_line/option_table.h"
+
+#include <algorithm>
+
+namespace ferrovane::host
+{
+namespace
+{
+
+constexpr std::size_t kTextWidth = 80;
+
+// Words of `text` on lines of at most kTextWidth columns, each starting with `indent`.
+std::string wrapped(const std::string& text, const std::string& indent)
+{
+    std::string out;
+    std::string line = indent;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        const auto space = std::min(text.find(' ', start), text.size());
+        const std::string word = text.substr(start, space - start);
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > kTextWidth)
+        {
+            out += line + "\n";
+            line = indent;
+        }
+        line += (line.size() > indent.size() ? " " : "") + word;
+        start = space + 1;
+    }
+    return out + line + "\n";
+}
+
+std::string optionSynopsis(const Option& option)
+{
+    return option.valueName.empty() ? option.name : option.name + " " + option.valueName;
+}
+
+constexpr const char* kSettingsHelp =
+    "NAME is a parameter's title or ID; VALUE is a text the plug-in reads (Drive=+6, HQ=on), "
+    "one of the texts the plug-in shows for a switch's states (Bypass=On), 1/0, true/false or "
+    "on/off for a switch, or '@' and a normalized value from 0 to 1 (Drive=@0.75). A file name "
+    "that contains '=' goes after --, which ends the options and settings.";
+
+bool takesFileTypes(const CommandEntry& entry)
+{
+    return std::find(entry.options.begin(), entry.options.end(), "--type") != entry.options.end();
+}
+
+std::string fileTypeHelp()
+{
+    std::string text = "OUT's extension picks the file type:";
+    for (const FileType& type : fileTypes())
+    {
+        std::string extensions;
+        for (const std::string& extension : type.extensions)
+            extensions += (extensions.empty() ? "." : "/.") + extension;
+        text += " " + extensions + " " + describe(type, std::nullopt) +
+                (&type == &fileTypes().back() ? "." : ",");
+    }
+    return text + " Integer samples beyond full scale are clipped, and counted.";
+}
+
+} // namespace
+
+std::string toolUsage()
+{
+    std::string text = "usage: ferrovane-host COMMAND BUNDLE ... [options]\n\n"
+                       "Loads a VST 3 bundle the way a DAW does and runs one command on it:\n\n";
+    for (const CommandEntry& entry : commandTable())
+        text += "  " + entry.name + " " + entry.arguments + "\n" + wrapped(entry.summary, "      ");
+    text += "\n\"ferrovane-host help COMMAND\" or \"ferrovane-host COMMAND --help\" shows a "
+            "command's\noptions; \"ferrovane-host --version\" shows the version.\n";
+    return text;
+}
+
+std::string commandUsage(const CommandEntry& entry)
+{
+    std::string text = "usage: ferrovane-host " + entry.name + " " + entry.arguments +
+                       (entry.options.empty() ? "" : " [options]") + "\n\n" +
+                       wrapped(entry.summary, "");
+    if (!entry.details.empty())
+        text += "\n" + entry.details + "\n";
+    if (!entry.options.empty())
+    {
+        text += "\noptions:\n";
+        for (const std::string& name : entry.options)
+        {
+            const Option& option = *findOption(name);
+            text += "  " + optionSynopsis(option) + "\n" + wrapped(option.help, "      ");
+        }
+    }
+    if (entry.takesSettings)
+        text += "\n" + wrapped(kSettingsHelp, "");
+    if (takesFileTypes(entry))
+        text += "\n" + wrapped(fileTypeHelp(), "");
+    return text;
+}
+
+std::string versionText()
+{
+    return std::string("ferrovane-host ") + FERROVANE_VERSION + "\n";
+}
+
+std::string markdownCommandTable()
+{
+    std::string text = "| command | does |\n|---|---|\n";
+    for (const CommandEntry& entry : commandTable())
+        text += "| `" + entry.name + " " + entry.arguments + "` | " + entry.summary + " |\n";
+    return text;
+}
+
+std::string markdownOptionTable()
+{
+    std::string text = "| option | commands | does |\n|---|---|---|\n";
+    for (const Option& option : optionTable())
+    {
+        std::string commands;
+        for (const CommandEntry& entry : commandTable())
+            if (std::find(entry.options.begin(), entry.options.end(), option.name) !=
+                entry.options.end())
+                commands += (commands.empty() ? "" : ", ") + entry.name;
+        text += "| `" + optionSynopsis(option) + "` | " + commands + " | " + option.help + " |\n";
+    }
+    return text;
+}
+
+} // namespace ferrovane::host

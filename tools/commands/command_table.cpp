@@ -1,0 +1,83 @@
+#include "commands/command_table.h"
+
+#include "commands/commands.h"
+
+namespace ferrovane::host
+{
+
+const std::vector<CommandEntry>& commandTable()
+{
+    static const std::vector<CommandEntry> table{
+        {"info",
+         "BUNDLE",
+         "factory, classes, buses, parameters with their current texts, units, latency",
+         "",
+         1,
+         1,
+         false,
+         {"--preset"},
+         runInfo},
+        {"render",
+         "BUNDLE IN OUT [NAME=VALUE...]",
+         "processes a mono or stereo file block by block into OUT, in the file type its "
+         "extension names",
+         "IN is any file libsndfile reads, or - for standard input; with --test-signal, the\n"
+         "built-in signal takes its place. OUT may be - for standard output. OUT never\n"
+         "replaces IN, and appears only when it is complete.",
+         2,
+         3,
+         true,
+         {"--test-signal", "--block", "--pcm16", "--pcm24", "--float", "--type", "--ramp",
+          "--points", "--preset", "--save-preset", "--strict", "--quiet"},
+         runRender},
+        {"save-preset",
+         "BUNDLE OUT.vstpreset [NAME=VALUE...]",
+         "writes a .vstpreset with both states, as DAWs store them",
+         "",
+         2,
+         2,
+         true,
+         {"--preset", "--quiet"},
+         runSavePreset},
+        {"analyze",
+         "BUNDLE OUT.png",
+         "draws transfer curves across Drive and spectra with HQ off and on",
+         "",
+         2,
+         2,
+         false,
+         {"--quiet"},
+         runAnalyze},
+        {"bench",
+         "BUNDLE",
+         "real-time factor of each HQ x BW route, mono and stereo, at 48 kHz; the HQ kernel on "
+         "each instruction set against the reference form",
+         "",
+         1,
+         1,
+         false,
+         {"--seconds", "--block"},
+         runBench},
+        {"screenshot",
+         "BUNDLE OUT.png [NAME=VALUE...]",
+         "opens the editor with the given settings and saves its window as a picture",
+         "On the current X display, or on a private Xvfb that it starts and stops\n"
+         "itself when there is none.",
+         2,
+         2,
+         true,
+         {"--quiet"},
+         runScreenshot},
+    };
+    return table;
+}
+
+const CommandEntry* findCommand(std::string_view name)
+{
+    for (const CommandEntry& entry : commandTable())
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace ferrovane::host

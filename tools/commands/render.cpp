@@ -1,0 +1,224 @@
+#include "commands/commands.h"
+
+#include "audio/audio_sink.h"
+#include "audio/audio_source.h"
+#include "plugin/block_processor.h"
+#include "audio/default_signal.h"
+#include "plugin/parameter_course.h"
+#include "plugin/plugin_instance.h"
+#include "command_line/progress.h"
+#include "command_line/tool_error.h"
+#include "command_line/tool_messages.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace ferrovane::host
+{
+namespace
+{
+
+constexpr const char* kStandardStream = "-";
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    if (a == kStandardStream || b == kStandardStream)
+        return false;
+    if (a == b)
+        return true;
+    struct stat first
+    {
+    };
+    struct stat second
+    {
+    };
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::string seconds(std::size_t frames, double sampleRate)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frames) / sampleRate);
+    return text;
+}
+
+// A source read one block ahead, so that the block that ends the file is
+// known to be the last before it is processed.
+class BlockReader
+{
+public:
+    BlockReader(AudioSource& source_, std::size_t blockSize)
+        : source(source_)
+        , ahead(source.channelCount(), std::vector<float>(blockSize))
+    {
+        for (auto& channel : ahead)
+            pointers.push_back(channel.data());
+        refill();
+    }
+
+    std::size_t available() const { return count - start; }
+
+    // Moves `frames` (at most available()) frames into `channels`.
+    void take(float* const* channels, std::size_t frames)
+    {
+        for (std::size_t c = 0; c < ahead.size(); ++c)
+            std::copy_n(ahead[c].begin() + static_cast<std::ptrdiff_t>(start), frames, channels[c]);
+        start += frames;
+        if (start == count)
+            refill();
+    }
+
+private:
+    void refill()
+    {
+        start = 0;
+        count = source.read(pointers.data(), ahead.front().size());
+    }
+
+    AudioSource& source;
+    std::vector<std::vector<float>> ahead;
+    std::vector<float*> pointers;
+    std::size_t start{0};
+    std::size_t count{0};
+};
+
+std::string damage(const AudioSource& source, std::size_t missing)
+{
+    return source.name() + " ends " + seconds(missing, source.sampleRate()) +
+           " before its header says it does (a truncated file?)";
+}
+
+} // namespace
+
+void runRender(const CommandLine& line)
+{
+    // Everything the command line alone says is checked first, then the
+    // files that are read (their headers only), then the files that are
+    // written (created under temporary names), then the plug-in and the
+    // values it reads; only then is any audio read.
+    const auto& positional = line.positional;
+    if (line.testSignal && positional.size() == 3)
+        throw UsageError("--test-signal takes the place of IN: give BUNDLE --test-signal OUT");
+    if (!line.testSignal && positional.size() == 2)
+        throw UsageError(
+            "render needs IN and OUT, and got only \"" + positional[1] +
+            "\"; for the built-in test signal, give --test-signal OUT" +
+            (line.settings.empty() ? "" : " (a file name that contains '=' goes after --)"));
+    const std::string& output = positional.back();
+    const std::optional<std::string> input =
+        line.testSignal ? std::nullopt : std::optional<std::string>(positional[1]);
+    const FileType& type = outputFileType(output, line.type, line.format);
+    if (output == kStandardStream)
+        sendSummaryToStandardError();
+    if (input && sameFile(*input, output))
+        throw UsageError("OUT " + output + " is IN: render never writes over its input");
+    if (line.savePreset)
+    {
+        requirePresetName(*line.savePreset);
+        if (sameFile(*line.savePreset, output))
+            throw UsageError("--save-preset " + *line.savePreset + " is OUT as well");
+        if (input && sameFile(*line.savePreset, *input))
+            throw UsageError("--save-preset " + *line.savePreset + " is IN");
+    }
+    if (line.loadPreset && sameFile(*line.loadPreset, output))
+        throw UsageError("OUT " + output + " is the --preset file");
+
+    std::optional<PresetContents> preset;
+    if (line.loadPreset)
+        preset = readPresetFile(*line.loadPreset);
+    std::unique_ptr<AudioSource> source;
+    std::size_t missing = 0;
+    if (input)
+    {
+        auto file = std::make_unique<AudioFileSource>(*input);
+        missing = file->missingFrames();
+        source = std::move(file);
+    }
+    else
+        source = std::make_unique<AudioBufferSource>(defaultSignal(), "the built-in test signal");
+    if (missing > 0 && line.strict)
+        throw ToolError("refusing " + damage(*source, missing) + " (--strict)");
+    if (missing > 0)
+        warning(damage(*source, missing) + "; rendering what there is");
+
+    const std::size_t channels = source->channelCount();
+    const double sampleRate = source->sampleRate();
+    AudioFileSink sink(output, type, line.format, sampleRate, channels);
+    std::optional<PendingFile> presetFile;
+    if (line.savePreset)
+        presetFile.emplace(*line.savePreset);
+
+    const auto instance = openInstance(line.bundle(), preset, line.loadPreset.value_or(""));
+    const ParameterSet parameters(instance->controller());
+    std::optional<double> duration;
+    if (const auto frames = source->promisedFrames())
+        duration = static_cast<double>(*frames) / sampleRate;
+    const auto courses = resolveCourses(parameters, line.settings, line.automation, duration);
+
+    const ProcessingSetup setup{static_cast<int>(channels), sampleRate, line.blockSize,
+                                Steinberg::Vst::kOffline};
+    instance->startProcessing(setup);
+    BlockProcessor processor(*instance, setup);
+    BlockReader reader(*source, static_cast<std::size_t>(line.blockSize));
+    std::size_t position = 0;
+    const auto started = std::chrono::steady_clock::now();
+    {
+        Progress progress("rendering", source->promisedFrames().value_or(0), isQuiet());
+        while (const std::size_t available = reader.available())
+        {
+            // A switch steps at its point's sample: the block ends there.
+            std::size_t frames = available;
+            for (const ParameterCourse& course : courses)
+                if (const auto step = course.nextStep(position, sampleRate))
+                    frames = std::min(frames, *step - position);
+            reader.take(processor.input(), frames);
+            processor.process(frames, courses, position, reader.available() == 0);
+            sink.write(processor.output(), frames);
+            position += frames;
+            progress.update(position);
+        }
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    instance->stopProcessing();
+
+    if (const auto* file = dynamic_cast<const AudioFileSource*>(source.get());
+        file && file->missingFrames() > missing)
+    {
+        if (line.strict)
+            throw ToolError("refusing " + damage(*source, file->missingFrames()) + " (--strict)");
+        warning(damage(*source, file->missingFrames()) + "; rendered what there was");
+    }
+    sink.finish();
+    if (presetFile)
+        writePresetFile(*presetFile, instance->saveState());
+    const std::string outputName = sink.isStandardOutput() ? "standard output" : output;
+    if (sink.clippedSamples() > 0)
+        warning(std::to_string(sink.clippedSamples()) + " samples beyond full scale clipped in " +
+                outputName + " (" + sink.description() +
+                "; --float keeps them where the file type takes it)");
+
+    summary("rendered %s (%s, %zu channel%s, %.0f Hz) through \"%s\" in %d-sample blocks, "
+            "%.3f s\n",
+            source->name().c_str(), seconds(position, sampleRate).c_str(), channels,
+            channels == 1 ? "" : "s", sampleRate, instance->audioClass().name.c_str(),
+            line.blockSize, took.count());
+    if (!parameters.entries().empty())
+        summary("  parameters: %s\n", parameters.currentTexts().c_str());
+    for (const ParameterCourse& course : courses)
+        if (course.points.size() > 1)
+            summary("  automated: %s, %zu points, from %s to %s\n", course.parameter->title.c_str(),
+                    course.points.size(),
+                    parameters.valueText(*course.parameter, course.points.front().value).c_str(),
+                    parameters.currentValueText(*course.parameter).c_str());
+    summary("wrote %s (%s)\n", outputName.c_str(), sink.description().c_str());
+    if (line.savePreset)
+        summary("wrote %s (preset)\n", line.savePreset->c_str());
+}
+
+} // namespace ferrovane::host

@@ -1,0 +1,132 @@
+#include "commands/commands.h"
+
+#include "plugin/parameter_set.h"
+#include "audio/pending_file.h"
+#include "plugin/plugin_instance.h"
+#include "command_line/tool_error.h"
+#include "command_line/tool_messages.h"
+
+#include "hosting/parentwindow.h"
+#include "hosting/plugframe.h"
+#include "hosting/runloop.h"
+#include "hosting/windowcapture.h"
+#include "hosting/xvfbserver.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+namespace ferrovane::host
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// Room for any editor size the plug-in asks for; the parent follows resizeView.
+constexpr int kParentSide = 400;
+constexpr auto kFirstRefreshLimit = 10s;
+// After the first refresh, for the server to take the editor's drawing.
+constexpr auto kSettle = 100ms;
+
+// The current display, or a private Xvfb when there is none to open.
+std::unique_ptr<Hosting::XvfbServer> displayForEditor()
+{
+    if (std::getenv("DISPLAY") != nullptr)
+    {
+        xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
+        const bool usable = !xcb_connection_has_error(probe);
+        xcb_disconnect(probe);
+        if (usable)
+            return nullptr;
+    }
+    std::string error;
+    auto server = Hosting::XvfbServer::start(error);
+    if (!server)
+        throw ToolError("no X display and no private one: " + error);
+    return server;
+}
+
+// The editor attached to a parent window as a host attaches it; removed and
+// released again in the destructor.
+class OpenEditor
+{
+public:
+    OpenEditor(IEditController* controller, Hosting::ParentWindow& parent, Hosting::RunLoop* loop)
+        : plugFrame(owned(new Hosting::PlugFrame(loop)))
+    {
+        if (controller == nullptr)
+            throw ToolError("the plug-in has no edit controller");
+        view = owned(controller->createView("editor"));
+        if (!view)
+            throw ToolError("the plug-in has no editor");
+        if (view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
+            throw ToolError("the plug-in's editor does not embed in X11 windows");
+        plugFrame->setResizeParent([&parent](int32 w, int32 h) { parent.resize(w, h); });
+        view->setFrame(plugFrame);
+        if (view->attached(parent.getHandle(), kPlatformTypeX11EmbedWindowID) != kResultOk)
+        {
+            view->setFrame(nullptr);
+            throw ToolError("the plug-in's editor refused its parent window");
+        }
+    }
+    ~OpenEditor()
+    {
+        view->setFrame(nullptr);
+        view->removed();
+    }
+    OpenEditor(const OpenEditor&) = delete;
+    OpenEditor& operator=(const OpenEditor&) = delete;
+
+private:
+    IPtr<Hosting::PlugFrame> plugFrame;
+    IPtr<IPlugView> view;
+};
+
+} // namespace
+
+void runScreenshot(const CommandLine& line)
+{
+    const std::string& output = line.positional.back();
+    PluginInstance instance(std::make_shared<PluginModule>(line.bundle()));
+    const ParameterSet parameters(instance.controller());
+    for (const ParameterSetting& setting : line.settings)
+    {
+        const ParameterEntry& parameter = parameters.get(setting.name);
+        instance.controller()->setParamNormalized(parameter.info.id,
+                                                  parameters.readValue(parameter, setting.value));
+    }
+
+    const auto server = displayForEditor();
+    std::string error;
+    const auto parent = Hosting::ParentWindow::open(kParentSide, kParentSide, error);
+    if (!parent)
+        throw ToolError(error);
+    IPtr<Hosting::RunLoop> loop = owned(new Hosting::RunLoop);
+    Hosting::WindowPixels picture;
+    {
+        OpenEditor editor(instance.controller(), *parent, loop);
+        if (!loop->runUntil([&loop] { return loop->getTimerFirings() > 0; }, kFirstRefreshLimit))
+            throw ToolError("the editor's window was not refreshed");
+        loop->runFor(kSettle);
+        auto tree = parent->queryChildren();
+        if (!tree || xcb_query_tree_children_length(tree.get()) < 1)
+            throw ToolError("the editor made no window");
+        picture =
+            Hosting::captureWindow(parent->getConnection(), xcb_query_tree_children(tree.get())[0]);
+    }
+    if (picture.pixels.empty())
+        throw ToolError("cannot read the editor's window");
+
+    PendingFile file(output);
+    if (!Hosting::writePng(picture, file.path()))
+        throw ToolError("cannot write " + output);
+    file.commit();
+    summary("screenshot  %s  %d x %d pixels%s%s\n", output.c_str(), picture.width, picture.height,
+            server ? ", on a private X display " : "", server ? server->getDisplay().c_str() : "");
+}
+
+} // namespace ferrovane::host
