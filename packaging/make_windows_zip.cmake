@@ -1,21 +1,23 @@
-# Lays out the Windows files and packs them into OUTPUT:
-#   QTZ_Clipper.vst3/Contents/x86-win/QTZ_Clipper.vst3     32-bit
-#   QTZ_Clipper.vst3/Contents/x86_64-win/QTZ_Clipper.vst3  64-bit
-#   QTZ_Clipper.vst3/Contents/Resources/                   as in every bundle
-#   32-bit single file/QTZ_Clipper.vst3                    for hosts that load only a file
-#   INSTALL.txt
+# Lays out the Windows files and packs them into OUTPUT, all inside FOLDER:
+#   FOLDER/MODULE_NAME.vst3/Contents/x86-win/MODULE_NAME.vst3     32-bit
+#   FOLDER/MODULE_NAME.vst3/Contents/x86_64-win/MODULE_NAME.vst3  64-bit
+#   FOLDER/MODULE_NAME.vst3/Contents/Resources/                   as in every bundle
+#   FOLDER/32-bit single file/MODULE_NAME.vst3                    for hosts that load only a file
+#   FOLDER/INSTALL.txt
 # The DLLs lose their debugging information on the way.
-foreach(var X86_DIR X86_64_DIR RESOURCES NOTE STRIP_X86 STRIP_X86_64 WORK OUTPUT)
+foreach(var MODULE_NAME X86_DIR X86_64_DIR RESOURCES NOTE STRIP_X86 STRIP_X86_64 WORK FOLDER OUTPUT)
   if(NOT ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
 endforeach()
 
-set(bundle ${WORK}/QTZ_Clipper.vst3)
+set(top ${WORK}/${FOLDER})
+set(bundle ${top}/${MODULE_NAME}.vst3)
+set(dll ${MODULE_NAME}.vst3)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${bundle}/Contents/x86-win ${bundle}/Contents/x86_64-win "${WORK}/32-bit single file")
+file(MAKE_DIRECTORY ${bundle}/Contents/x86-win ${bundle}/Contents/x86_64-win "${top}/32-bit single file")
 file(COPY ${RESOURCES} DESTINATION ${bundle}/Contents)
-file(COPY ${NOTE} DESTINATION ${WORK})
+file(COPY ${NOTE} DESTINATION ${top})
 
 function(copy_stripped strip from to)
   file(COPY_FILE ${from} ${to})
@@ -24,17 +26,17 @@ function(copy_stripped strip from to)
     message(FATAL_ERROR "${strip} failed on ${to}")
   endif()
 endfunction()
-copy_stripped(${STRIP_X86} ${X86_DIR}/QTZ_Clipper.vst3 ${bundle}/Contents/x86-win/QTZ_Clipper.vst3)
-copy_stripped(${STRIP_X86} ${X86_DIR}/QTZ_Clipper.vst3 "${WORK}/32-bit single file/QTZ_Clipper.vst3")
-copy_stripped(${STRIP_X86_64} ${X86_64_DIR}/QTZ_Clipper.vst3/Contents/x86_64-win/QTZ_Clipper.vst3
-  ${bundle}/Contents/x86_64-win/QTZ_Clipper.vst3)
+copy_stripped(${STRIP_X86} ${X86_DIR}/${dll} ${bundle}/Contents/x86-win/${dll})
+copy_stripped(${STRIP_X86} ${X86_DIR}/${dll} "${top}/32-bit single file/${dll}")
+copy_stripped(${STRIP_X86_64} ${X86_64_DIR}/${dll}/Contents/x86_64-win/${dll}
+  ${bundle}/Contents/x86_64-win/${dll})
 
 get_filename_component(output_dir ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${output_dir})
 file(REMOVE ${OUTPUT})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUTPUT} --format=zip
-    QTZ_Clipper.vst3 "32-bit single file" INSTALL.txt
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUTPUT} --format=zip ${FOLDER}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE failed)
 if(failed)
+  file(REMOVE ${OUTPUT})
   message(FATAL_ERROR "cannot write ${OUTPUT}")
 endif()

@@ -12,8 +12,10 @@ packages=(
   libsndfile1-dev
   xvfb xauth
   dpf-source
-  # The Debian package: its library dependencies.
-  dpkg-dev
+  # The Debian package: its library dependencies (dpkg-shlibdeps, which
+  # CPack runs only where `file` tells it which files are libraries), the
+  # compressed documents in it, and Debian's own check of it.
+  dpkg-dev file gzip lintian
   # The Windows builds (their tests build GoogleTest from its sources) and Wine.
   googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
   # The fuzzers: clang's libFuzzer and sanitizer runtimes.

@@ -1,17 +1,11 @@
-# Makes the Debian package with CPACK_CONFIG, unpacks it into a fresh root
-# under WORK and loads the plug-in from the root's /usr/lib/vst3/ with the
-# root's own command-line host. With BUILD_DIR and ZIP, also builds the
-# Windows zip and checks the layout that it unpacks to.
+# Unpacks the Debian package in DEB_DIR into a fresh root under WORK and
+# loads the plug-in from the root's /usr/lib/vst3/ with the root's own
+# command-line host. With BUILD_DIR, ZIP and ZIP_FOLDER, also builds the
+# Windows zip and checks the layout that it unpacks to and its install note.
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/deb ${WORK}/root)
+file(MAKE_DIRECTORY ${WORK}/root)
 
-execute_process(COMMAND cpack -G DEB --config ${CPACK_CONFIG} -B ${WORK}/deb
-  RESULT_VARIABLE failed OUTPUT_QUIET)
-file(GLOB debs ${WORK}/deb/*.deb)
-list(LENGTH debs count)
-if(failed OR NOT count EQUAL 1)
-  message(FATAL_ERROR "cpack made no single .deb (${failed}): ${debs}")
-endif()
+file(GLOB debs ${DEB_DIR}/*.deb)
 execute_process(COMMAND dpkg-deb -x ${debs} ${WORK}/root RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "dpkg-deb cannot unpack ${debs}")
@@ -32,8 +26,11 @@ if(failed OR NOT info MATCHES "Audio Module Class +\"Ferrovane\"")
   message(FATAL_ERROR "the installed host does not load the installed plug-in (${failed}):\n${info}${errors}")
 endif()
 
-if(NOT ZIP)
+if(NOT BUILD_DIR)
   return()
+endif()
+if(NOT ZIP OR NOT ZIP_FOLDER)
+  message(FATAL_ERROR "a build with the Windows modules names no zip to check")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target windows_zip
   RESULT_VARIABLE failed OUTPUT_QUIET)
@@ -50,17 +47,31 @@ file(GLOB_RECURSE unpacked RELATIVE ${WORK}/zip ${WORK}/zip/*)
 list(FILTER unpacked EXCLUDE REGEX "/Contents/Resources/")
 list(SORT unpacked)
 set(expected
-  "32-bit single file/${MODULE_NAME}.vst3"
-  INSTALL.txt
-  ${MODULE_NAME}.vst3/Contents/x86-win/${MODULE_NAME}.vst3
-  ${MODULE_NAME}.vst3/Contents/x86_64-win/${MODULE_NAME}.vst3)
+  "${ZIP_FOLDER}/32-bit single file/${MODULE_NAME}.vst3"
+  ${ZIP_FOLDER}/INSTALL.txt
+  ${ZIP_FOLDER}/${MODULE_NAME}.vst3/Contents/x86-win/${MODULE_NAME}.vst3
+  ${ZIP_FOLDER}/${MODULE_NAME}.vst3/Contents/x86_64-win/${MODULE_NAME}.vst3)
 if(NOT unpacked STREQUAL expected)
   message(FATAL_ERROR "the zip holds\n  ${unpacked}\nin place of\n  ${expected}")
 endif()
-if(NOT EXISTS ${WORK}/zip/${MODULE_NAME}.vst3/Contents/Resources/moduleinfo.json)
+if(NOT EXISTS ${WORK}/zip/${ZIP_FOLDER}/${MODULE_NAME}.vst3/Contents/Resources/moduleinfo.json)
   message(FATAL_ERROR "the zip's bundle has no Contents/Resources/moduleinfo.json")
 endif()
-file(READ ${WORK}/zip/INSTALL.txt note)
-if(NOT note MATCHES "Common Files.VST3")
-  message(FATAL_ERROR "INSTALL.txt does not name the common VST 3 folder")
+
+# Windows line ends throughout (read as bytes: a text read drops every CR),
+# and each kind of host sent to the folder it scans.
+set(note_file ${WORK}/zip/${ZIP_FOLDER}/INSTALL.txt)
+file(READ ${note_file} note_bytes HEX)
+string(REGEX REPLACE "(..)" "\\1 " note_bytes "${note_bytes}")
+string(REGEX MATCH "(^|[0-9a-f][0-9a-ce-f] |[1-9a-f]d )0a " bare_line_end "${note_bytes}")
+if(bare_line_end OR NOT note_bytes MATCHES "0d 0a $")
+  message(FATAL_ERROR "INSTALL.txt has a line that does not end in CR LF")
 endif()
+file(READ ${note_file} note)
+foreach(host_folder
+    "64-bit hosts +C:.Program Files.Common Files.VST3."
+    "32-bit hosts on 64-bit Windows +C:.Program Files \\(x86\\).Common Files.VST3.")
+  if(NOT note MATCHES "${host_folder}")
+    message(FATAL_ERROR "INSTALL.txt does not say \"${host_folder}\":\n${note}")
+  endif()
+endforeach()
