@@ -8,6 +8,7 @@
 #include "reference/reference_curve.h"
 #include "reference/reference_filter.h"
 
+#include <cmath>
 #include <vector>
 
 namespace ferrovane::reference
@@ -21,11 +22,12 @@ struct ChannelFilters
     Filter down;
 };
 
+// A NaN or infinite sample goes in as 0.
 inline void zeroStuff(const float* source, double* destination, int n)
 {
     for (int k = 0; k < n; k++)
     {
-        destination[8 * k] = (double)source[k];
+        destination[8 * k] = std::isfinite(source[k]) ? (double)source[k] : 0.0;
         for (int j = 1; j < 8; j++)
             destination[8 * k + j] = 0.0;
     }

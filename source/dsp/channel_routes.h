@@ -30,9 +30,10 @@ struct RouteChannel
 // The HQ routes run gain and curve at the eightfold rate between the channel's
 // up and down filter; two channels at a time go through one wavefront in the
 // widest vectors the processor offers, the same bits as one channel and one
-// sample at a time. The BW routes clamp the result to [-1, 1]; the HQ one
-// clamps the eightfold signal before the down filter and again after
-// decimation.
+// sample at a time. A NaN or infinite input sample reaches the filters as 0,
+// so the output is what a 0 there gives. The BW routes clamp the result to
+// [-1, 1]; the HQ one clamps the eightfold signal before the down filter and
+// again after decimation.
 
 // HQ off, BW off.
 void processBaseRoute(const float* input, float* output, int n, double driveGain);

@@ -25,6 +25,7 @@
 #include "dsp/soft_clip.h"
 #include "dsp/wavefront_block.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -161,12 +162,17 @@ private:
             leave((t - kLatency) / kFactor);
     }
 
-    // The host samples of index k in the lanes that shift into stage 0.
+    // The host samples of index k in the lanes that shift into stage 0. A
+    // NaN or infinite one enters as 0: in the recursions it would spoil every
+    // later sample, while as 0 it changes none.
     V entering(std::int64_t k) const
     {
         V in = {};
         for (int c = 0; c < kChannels; ++c)
-            in[kWidth - kChannels + c] = static_cast<double>(input[c][k]);
+        {
+            const float sample = input[c][k];
+            in[kWidth - kChannels + c] = std::isfinite(sample) ? static_cast<double>(sample) : 0.0;
+        }
         return in;
     }
 

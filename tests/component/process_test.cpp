@@ -276,9 +276,9 @@ TEST(ProcessTest, SilenceBypassAndBaseRouteLeaveTheFiltersFrozen)
     }
 }
 
-// A host whose upstream plug-in failed hands over one NaN: the rest of that
-// block is lost on its channel alone, and the next block plays again.
-TEST(ProcessTest, HqRecoversFromANanSample)
+// A host whose upstream plug-in failed hands over one NaN: HQ contains it as
+// the reference does, on that block and the next.
+TEST(ProcessTest, HqContainsANanSample)
 {
     EffectHost effect(256);
     ReferenceEffect model;
@@ -290,13 +290,8 @@ TEST(ProcessTest, HqRecoversFromANanSample)
     buffers.input(0)[50] = std::numeric_limits<float>::quiet_NaN();
     input[0][50] = buffers.input(0)[50];
     effect.process(buffers.data());
-    auto expected = model.process(input);
-    EXPECT_TRUE(std::isnan(buffers.output(0)[255]));
-    EXPECT_EQ(ferrovane::reference::firstDifference<float>(
-                  std::span<const float>(buffers.output(1), 256), expected[1]),
-              -1);
+    expectSameOutputs(buffers, model.process(input));
 
-    model.filters[0] = {};
     input = fillInputs(buffers, 256, 21);
     effect.process(buffers.data());
     expectSameOutputs(buffers, model.process(input));

@@ -47,12 +47,14 @@ protected:
 };
 
 // The production routes and the reference, block by block, on the same
-// channels: what each gave for the last block.
+// channels: what each gave for the last block. Without the reference (where
+// its slow pace would dominate a test) only the production routes run.
 class TwoForms
 {
 public:
-    TwoForms(RouteCase route)
+    explicit TwoForms(RouteCase route, bool withReference = true)
         : route(route)
+        , withReference(withReference)
         , filters(static_cast<std::size_t>(route.channels))
         , ref(static_cast<std::size_t>(route.channels))
     {
@@ -65,7 +67,7 @@ public:
     {
         const int n = static_cast<int>(input[0].size());
         Signal expected = input;
-        for (std::size_t c = 0; c < input.size(); ++c)
+        for (std::size_t c = 0; withReference && c < input.size(); ++c)
             reference::processChannel(route.hq, route.bw, input[c].data(), expected[c].data(), n,
                                       driveGain, ref[c]);
 
@@ -84,8 +86,11 @@ public:
             for (std::size_t i = 0; anyNan && i < got[c].size(); ++i)
                 if (std::isnan(got[c][i]) && std::isnan(expected[c][i]))
                     got[c][i] = expected[c][i];
-            EXPECT_EQ(firstDifference<float>(got[c], expected[c]), -1)
-                << "channel " << c << ", block of " << n;
+            if (withReference)
+            {
+                EXPECT_EQ(firstDifference<float>(got[c], expected[c]), -1)
+                    << "channel " << c << ", block of " << n;
+            }
             if (!route.inPlace)
             {
                 EXPECT_EQ(firstDifference<float>(buffers[c], input[c]), -1)
@@ -95,15 +100,9 @@ public:
         return got;
     }
 
-    // Both forms forget a non-finite block's filter state.
-    void clearFilters(std::size_t channel)
-    {
-        filters[channel] = {};
-        ref[channel] = {};
-    }
-
 private:
     RouteCase route;
+    bool withReference;
     std::vector<ChannelFilters> filters;
     std::vector<reference::ChannelFilters> ref;
 };
@@ -204,28 +203,55 @@ protected:
     void SetUp() override { use(GetParam()); }
 };
 
-// On the HQ routes a NaN or infinite sample spoils the rest of its block on
-// its own channel only; the next block plays as through fresh filters.
-TEST_P(EachInstructionSet, NonFiniteSampleIsForgottenAfterItsBlock)
+// A NaN or infinite input sample spoils no other sample: the HQ routes play
+// what a 0 there gives, bit for bit, through this block and the next; the base
+// routes give NaN at that sample alone. Bad samples at the first, middle and
+// last sample of a block, on both channels, at block lengths from 1 to 65536.
+TEST_P(EachInstructionSet, NonFiniteSampleSpoilsNoOtherSample)
 {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     std::mt19937 random(9);
     for (const RouteCase& route : allRoutes())
     {
-        if (!route.hq)
-            continue;
-        for (float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf})
+        for (int n : {1, 512, 65536})
         {
-            SCOPED_TRACE(::testing::Message() << bad << " BW " << route.bw << " channels "
-                                              << route.channels << " in place " << route.inPlace);
-            TwoForms forms(route);
-            Signal input = randomSignal(random, route.channels, 300, 1.0f);
-            forms.run(input, 1.2);
-            input[0][10] = bad;
-            const Signal spoilt = forms.run(input, 1.2, true);
-            EXPECT_TRUE(std::isnan(spoilt[0].back()));
-            forms.clearFilters(0);
-            forms.run(randomSignal(random, route.channels, 300, 1.0f), 1.2);
+            SCOPED_TRACE(::testing::Message()
+                         << "HQ " << route.hq << " BW " << route.bw << " channels "
+                         << route.channels << " in place " << route.inPlace << " block of " << n);
+            const std::size_t last = static_cast<std::size_t>(route.channels - 1);
+            const std::size_t middle = static_cast<std::size_t>(n / 2);
+            const std::size_t end = static_cast<std::size_t>(n - 1);
+            Signal withZeros = randomSignal(random, route.channels, n, 1.0f);
+            withZeros[0][middle] = 0.0f;
+            withZeros[last][end] = 0.0f;
+            withZeros[0][0] = 0.0f;
+            Signal bad = withZeros;
+            bad[0][middle] = nan;
+            bad[last][end] = inf;
+            bad[0][0] = -inf;
+
+            TwoForms spoilt(route, n <= 512);
+            TwoForms clean(route, n <= 512);
+            const Signal got = spoilt.run(bad, 1.2, true);
+            const Signal expected = clean.run(withZeros, 1.2);
+            for (std::size_t c = 0; c < got.size(); ++c)
+            {
+                for (std::size_t i = 0; i < got[c].size(); ++i)
+                {
+                    const bool isBad = !std::isfinite(bad[c][i]);
+                    if (route.hq || !isBad)
+                        ASSERT_TRUE(reference::sameBits(got[c][i], expected[c][i]))
+                            << c << " " << i;
+                    else
+                        ASSERT_TRUE(std::isnan(got[c][i])) << c << " " << i;
+                }
+            }
+            const Signal next = randomSignal(random, route.channels, 64, 1.0f);
+            const Signal after = spoilt.run(next, 1.2);
+            const Signal afterClean = clean.run(next, 1.2);
+            for (std::size_t c = 0; c < after.size(); ++c)
+                EXPECT_EQ(firstDifference<float>(after[c], afterClean[c]), -1) << c;
         }
     }
 }
