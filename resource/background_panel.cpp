@@ -3,7 +3,7 @@
 // white.
 #include "background_panel.h"
 
-#include "artwork_geometry.h"
+#include "artwork.h"
 
 #include <algorithm>
 #include <cmath>

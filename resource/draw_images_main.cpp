@@ -1,7 +1,9 @@
-// Draws the editor's three images:
-//   draw_images KNOB_STRIP.png SWITCH_STRIP.png BACKGROUND.bmp
+// Draws the editor's three images into a folder, under the names the editor
+// loads them by:
+//   draw_images FOLDER
 #include "background_panel.h"
 #include "bmp_file.h"
+#include "editor/editor_images.h"
 #include "knob_strip.h"
 #include "switch_strip.h"
 
@@ -31,23 +33,25 @@ bool writeBackground(cairo_surface_t* image, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc != 2)
     {
-        std::fprintf(stderr, "usage: %s KNOB_STRIP.png SWITCH_STRIP.png BACKGROUND.bmp\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
     using namespace Ferrovane::Artwork;
-    int failed = 0;
-    if (!writePng(drawKnobStrip(), argv[1]))
-        failed = 1;
-    if (!writePng(drawSwitchStrip(), argv[2]))
-        failed = 2;
-    if (!writeBackground(drawBackgroundPanel(), argv[3]))
-        failed = 3;
-    if (failed != 0)
+    const std::string folder = std::string(argv[1]) + "/";
+    int result = 0;
+    const auto check = [&](bool written, const char* name)
     {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[failed]);
-        return 1;
-    }
-    return 0;
+        if (!written)
+        {
+            std::fprintf(stderr, "%s: cannot write %s%s\n", argv[0], folder.c_str(), name);
+            result = 1;
+        }
+    };
+    check(writePng(drawKnobStrip(), folder + ferrovane::kKnobImage), ferrovane::kKnobImage);
+    check(writePng(drawSwitchStrip(), folder + ferrovane::kSwitchImage), ferrovane::kSwitchImage);
+    check(writeBackground(drawBackgroundPanel(), folder + ferrovane::kBackgroundImage),
+          ferrovane::kBackgroundImage);
+    return result;
 }

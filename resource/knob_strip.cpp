@@ -3,7 +3,7 @@
 // knob turns, so only the knurling and the pointer rotate from frame to frame.
 #include "knob_strip.h"
 
-#include "artwork_geometry.h"
+#include "artwork.h"
 
 #include <cmath>
 #include <numbers>

@@ -2,7 +2,7 @@
 // unlit, glowing red when lit.
 #include "switch_strip.h"
 
-#include "artwork_geometry.h"
+#include "artwork.h"
 
 #include <numbers>
 

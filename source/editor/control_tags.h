@@ -4,8 +4,6 @@
 
 #include "parameter_ids.h"
 
-#include <optional>
-
 namespace ferrovane
 {
 
@@ -31,21 +29,49 @@ inline constexpr long kBWTag = ferrovane::fourCharCode("BWBT");
 namespace ferrovane
 {
 
-// The parameter of the control with `tag`; none for a tag not in the table.
-constexpr std::optional<Steinberg::Vst::ParamID> parameterForTag(long tag)
+// The editor's controls, in the order in which a point is tested against them.
+enum class EditorControl
 {
-    using namespace Steinberg::Vst;
-    switch (tag)
+    kDriveKnob,
+    kHQSwitch,
+    kBWSwitch,
+};
+inline constexpr int kEditorControlCount = 3;
+
+// Which control edits which parameter, under which tag.
+struct ControlBinding
+{
+    EditorControl control;
+    long tag;
+    Steinberg::Vst::ParamID id;
+};
+
+inline constexpr ControlBinding kControlBindings[kEditorControlCount] = {
+    {EditorControl::kDriveKnob, Steinberg::Vst::kDriveTag, Steinberg::Vst::kDriveId},
+    {EditorControl::kHQSwitch, Steinberg::Vst::kHQTag, Steinberg::Vst::kHQId},
+    {EditorControl::kBWSwitch, Steinberg::Vst::kBWTag, Steinberg::Vst::kBWId},
+};
+
+// The binding of the control with `tag`; null for a tag not in the table.
+constexpr const ControlBinding* bindingForTag(long tag)
+{
+    for (const ControlBinding& binding : kControlBindings)
     {
-    case kDriveTag:
-        return kDriveId;
-    case kHQTag:
-        return kHQId;
-    case kBWTag:
-        return kBWId;
-    default:
-        return std::nullopt;
+        if (binding.tag == tag)
+            return &binding;
     }
+    return nullptr;
+}
+
+// The binding of the control that edits `id`; null for a parameter without one.
+constexpr const ControlBinding* bindingForParameter(Steinberg::Vst::ParamID id)
+{
+    for (const ControlBinding& binding : kControlBindings)
+    {
+        if (binding.id == id)
+            return &binding;
+    }
+    return nullptr;
 }
 
 } // namespace ferrovane

@@ -1,8 +1,9 @@
 #include "editor/qtz_editor_view.h"
 
-#include "editor/control_tags.h"
+#include "editor/editor_images.h"
 #include "editor/qtz_knob.h"
 #include "parameter_ids.h"
+#include "parameter_table.h"
 #include "vst/editcontroller.h"
 #include "vstgui/cbitmap.h"
 #include "vstgui/cframe.h"
@@ -16,19 +17,11 @@ namespace Steinberg::Vst
 namespace
 {
 
-constexpr const char* kBackgroundImage = "vst_background.bmp";
-constexpr const char* kKnobImage = "driver_knob.png";
-constexpr const char* kSwitchImage = "HQ_button.png";
+using namespace ferrovane::layout;
+using ferrovane::EditorControl;
 
-constexpr long kKnobFrames = 63;
-constexpr long kSwitchFrames = 2;
-constexpr float kDriveDefault = 0.5f;
-constexpr VSTGUI::CPoint kKnobPosition(60, 49);
-constexpr VSTGUI::CPoint kHQPosition(19, 108);
-// The BW switch's right edge.
-constexpr VSTGUI::CCoord kBWRight = 150;
-// How much larger than the background the host may make the view.
-constexpr int32 kSizeSlack = 50;
+// The value that a control-click on the knob restores.
+constexpr auto kDriveDefault = static_cast<float>(ferrovane::kDriveParameter.defaultNormalized);
 
 // Moves `high` so that high - low lies within base .. base + slack.
 void constrain(int32 low, int32& high, int32 base)
@@ -78,29 +71,29 @@ bool QTZ_EditorView::open(void* parent)
         return false;
     try
     {
-        const BitmapReference background{new CBitmap(kBackgroundImage)};
+        const BitmapReference background{new CBitmap(ferrovane::kBackgroundImage)};
         const CRect frameSize(0, 0, background->getWidth(), background->getHeight());
         frame = new CFrame(frameSize, parent, this);
         frame->setBackground(background.get());
         backgroundWidth = static_cast<int32>(background->getWidth());
         backgroundHeight = static_cast<int32>(background->getHeight());
 
-        const BitmapReference knobImage{new CBitmap(kKnobImage)};
+        const BitmapReference knobImage{new CBitmap(ferrovane::kKnobImage)};
         const CCoord knobHeight = knobImage->getHeight() / kKnobFrames;
         CRect knobSize(0, 0, knobImage->getWidth(), knobHeight);
-        knobSize.offset(kKnobPosition.x, kKnobPosition.y);
+        knobSize.offset(kKnobLeft, kKnobTop);
         driveKnob = new QTZ_knob(knobSize, this, kDriveTag, kDriveDefault, kKnobFrames, knobHeight,
                                  knobImage.get(), CPoint(0, 0));
         addControl(driveKnob, kDriveId);
 
-        const BitmapReference switchImage{new CBitmap(kSwitchImage)};
+        const BitmapReference switchImage{new CBitmap(ferrovane::kSwitchImage)};
         const CCoord switchHeight = switchImage->getHeight() / kSwitchFrames;
         CRect switchSize(0, 0, switchImage->getWidth(), switchHeight);
-        switchSize.offset(kHQPosition.x, kHQPosition.y);
+        switchSize.offset(kHQLeft, kSwitchTop);
         hqButton = new CMovieButton(switchSize, this, kHQTag, switchHeight, switchImage.get());
         addControl(hqButton, kHQId);
 
-        switchSize.offset(kBWRight - kHQPosition.x - switchImage->getWidth(), 0);
+        switchSize.offset(kBWRight - kHQLeft - switchImage->getWidth(), 0);
         bwButton = new CMovieButton(switchSize, this, kBWTag, switchHeight, switchImage.get());
         addControl(bwButton, kBWId);
     }
@@ -143,39 +136,39 @@ void QTZ_EditorView::valueChanged(VSTGUI::CControl* control)
 {
     if (control == nullptr || !controller)
         return;
-    const std::optional<ParamID> id = ferrovane::parameterForTag(control->getTag());
-    if (!id)
+    const ferrovane::ControlBinding* binding = ferrovane::bindingForTag(control->getTag());
+    if (binding == nullptr)
         return;
     const auto value = static_cast<ParamValue>(control->getValue());
-    controller->setParamNormalized(*id, value);
-    controller->performEdit(*id, value);
+    controller->setParamNormalized(binding->id, value);
+    controller->performEdit(binding->id, value);
 }
 
 void QTZ_EditorView::controlBeginEdit(VSTGUI::CControl* control)
 {
     if (control == nullptr || !controller)
         return;
-    if (const std::optional<ParamID> id = ferrovane::parameterForTag(control->getTag()))
-        controller->beginEdit(*id);
+    if (const ferrovane::ControlBinding* binding = ferrovane::bindingForTag(control->getTag()))
+        controller->beginEdit(binding->id);
 }
 
 void QTZ_EditorView::controlEndEdit(VSTGUI::CControl* control)
 {
     if (control == nullptr || !controller)
         return;
-    if (const std::optional<ParamID> id = ferrovane::parameterForTag(control->getTag()))
-        controller->endEdit(*id);
+    if (const ferrovane::ControlBinding* binding = ferrovane::bindingForTag(control->getTag()))
+        controller->endEdit(binding->id);
 }
 
 tresult PLUGIN_API QTZ_EditorView::findParameter(int32 xPos, int32 yPos, ParamID& resultTag)
 {
     const VSTGUI::CPoint where(xPos, yPos);
-    for (const ParamID id : {kDriveId, kHQId, kBWId})
+    for (const ferrovane::ControlBinding& binding : ferrovane::kControlBindings)
     {
-        const VSTGUI::CControl* control = controlFor(id);
+        const VSTGUI::CControl* control = controlFor(binding.control);
         if (control != nullptr && control->hitTest(where))
         {
-            resultTag = id;
+            resultTag = binding.id;
             return kResultOk;
         }
     }
@@ -184,23 +177,25 @@ tresult PLUGIN_API QTZ_EditorView::findParameter(int32 xPos, int32 yPos, ParamID
 
 void QTZ_EditorView::updateControl(ParamID id, ParamValue normValue)
 {
-    if (VSTGUI::CControl* control = controlFor(id))
+    const ferrovane::ControlBinding* binding = ferrovane::bindingForParameter(id);
+    if (binding == nullptr)
+        return;
+    if (VSTGUI::CControl* control = controlFor(binding->control))
         control->setValue(static_cast<float>(normValue));
 }
 
-VSTGUI::CControl* QTZ_EditorView::controlFor(ParamID id) const
+VSTGUI::CControl* QTZ_EditorView::controlFor(EditorControl which) const
 {
-    switch (id)
+    switch (which)
     {
-    case kDriveId:
+    case EditorControl::kDriveKnob:
         return driveKnob;
-    case kHQId:
+    case EditorControl::kHQSwitch:
         return hqButton;
-    case kBWId:
+    case EditorControl::kBWSwitch:
         return bwButton;
-    default:
-        return nullptr;
     }
+    return nullptr;
 }
 
 } // namespace Steinberg::Vst

@@ -5,7 +5,9 @@
 // host may ask it which parameter lies under a point.
 #pragma once
 
+#include "editor/control_tags.h"
 #include "editor/controller_view_updates.h"
+#include "editor/editor_layout.h"
 #include "pluginterfaces/vst/ivstplugview.h"
 #include "vst/vstguieditor.h"
 #include "vstgui/ccontrollistener.h"
@@ -26,8 +28,8 @@ class QTZ_EditorView : public VSTGUIEditor,
 {
 public:
     // The size of the view before its first open.
-    static constexpr int32 kInitialWidth = 169;
-    static constexpr int32 kInitialHeight = 133;
+    static constexpr int32 kInitialWidth = ferrovane::layout::kPanelWidth;
+    static constexpr int32 kInitialHeight = ferrovane::layout::kPanelHeight;
     static constexpr int32 kRefreshMs = 50;
 
     explicit QTZ_EditorView(EditController* controller);
@@ -70,7 +72,7 @@ private:
     // Hands the control to the frame, then sets it to the parameter's value;
     // throws std::bad_alloc when the frame cannot take it.
     void addControl(VSTGUI::CControl* control, ParamID id);
-    VSTGUI::CControl* controlFor(ParamID id) const;
+    VSTGUI::CControl* controlFor(ferrovane::EditorControl which) const;
 
     VSTGUI::QTZ_knob* driveKnob = nullptr;
     VSTGUI::CMovieButton* hqButton = nullptr;
