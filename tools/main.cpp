@@ -1,8 +1,8 @@
 #include "command_line/command_line.h"
-#include "commands/command_table.h"
 #include "command_line/tool_error.h"
 #include "command_line/tool_messages.h"
 #include "command_line/usage_text.h"
+#include "commands/command_table.h"
 
 #include <cstdio>
 #include <exception>

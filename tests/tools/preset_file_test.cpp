@@ -1,8 +1,8 @@
 // The .vstpreset reader and writer on byte level: the layout other hosts
 // read, and refusal of every damaged file before anything is taken from it.
 
-#include "plugin/preset_file.h"
 #include "command_line/tool_error.h"
+#include "plugin/preset_file.h"
 
 #include <gtest/gtest.h>
 

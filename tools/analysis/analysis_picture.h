@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/default_sample_rate.h"
 #include "audio/pending_file.h"
 
 #include <string>
@@ -26,7 +27,7 @@ struct SpectrumPlot
 {
     std::string title;
     std::string note; // about the aliases, beside their legend entry
-    double sampleRate{48000.0};
+    double sampleRate{kDefaultSampleRate};
     std::vector<double> db;
     // Bins to draw as aliasing (in red); empty for none.
     std::vector<bool> isAlias;

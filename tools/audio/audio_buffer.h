@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/default_sample_rate.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -9,7 +11,7 @@ namespace ferrovane::host
 // Audio held channel by channel (planar), as the plug-in's buses take it.
 struct AudioBuffer
 {
-    double sampleRate{48000.0};
+    double sampleRate{kDefaultSampleRate};
     std::vector<std::vector<float>> channels;
 
     std::size_t channelCount() const { return channels.size(); }

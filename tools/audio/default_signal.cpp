@@ -1,5 +1,7 @@
 #include "audio/default_signal.h"
 
+#include "audio/default_sample_rate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,7 +12,6 @@ namespace ferrovane::host
 namespace
 {
 
-constexpr double kSampleRate = 48000.0;
 constexpr double kSeconds = 4.0;
 
 constexpr double kSweepEnd = 3.4;
@@ -77,15 +78,15 @@ double chord(double t)
 
 AudioBuffer defaultSignal()
 {
-    const auto frames = static_cast<std::size_t>(kSampleRate * kSeconds);
+    const auto frames = static_cast<std::size_t>(kDefaultSampleRate * kSeconds);
     AudioBuffer audio;
-    audio.sampleRate = kSampleRate;
+    audio.sampleRate = kDefaultSampleRate;
     audio.channels.assign(2, std::vector<float>(frames));
 
     Noise noise;
     for (std::size_t i = 0; i < frames; ++i)
     {
-        const double t = static_cast<double>(i) / kSampleRate;
+        const double t = static_cast<double>(i) / kDefaultSampleRate;
         double left = sweep(t) + chord(t);
         double right = left;
         for (int hit = 0; hit < kHitCount; ++hit)

@@ -1,10 +1,11 @@
 #include "commands/commands.h"
 
 #include "analysis/analysis_picture.h"
-#include "plugin/block_processor.h"
 #include "analysis/spectrum.h"
+#include "audio/default_sample_rate.h"
 #include "command_line/tool_error.h"
 #include "command_line/tool_messages.h"
+#include "plugin/block_processor.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +19,6 @@ using Steinberg::Vst::ParamValue;
 namespace
 {
 
-constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 constexpr double kCurveInputRange = 1.5;
 constexpr std::size_t kCurvePoints = 1501;
@@ -62,7 +62,7 @@ std::vector<ParameterCourse> settings(const Switches& switches, ParamValue drive
 AudioBuffer monoSignal(std::vector<float> samples)
 {
     AudioBuffer audio;
-    audio.sampleRate = kSampleRate;
+    audio.sampleRate = kDefaultSampleRate;
     audio.channels.push_back(std::move(samples));
     return audio;
 }
@@ -81,7 +81,7 @@ void measureCurves(const std::shared_ptr<PluginModule>& module, AnalysisPicture&
                                                        static_cast<double>(kCurvePoints - 1));
     const AudioBuffer input = monoSignal(ramp);
 
-    const ProcessingSetup setup{1, kSampleRate, kBlockSize, Steinberg::Vst::kOffline};
+    const ProcessingSetup setup{1, kDefaultSampleRate, kBlockSize, Steinberg::Vst::kOffline};
     instance.startProcessing(setup);
     BlockProcessor processor(instance, setup);
     auto measure = [&](ParamValue drive)
@@ -157,13 +157,13 @@ SpectrumPlot measureSpectrum(const std::shared_ptr<PluginModule>& module, ParamV
                             parameters.find("BW")};
 
     const double frequency =
-        static_cast<double>(kToneBin) * kSampleRate / static_cast<double>(kFftSize);
+        static_cast<double>(kToneBin) * kDefaultSampleRate / static_cast<double>(kFftSize);
     std::vector<float> tone((kSettleBlocks + 1) * kFftSize);
     for (std::size_t i = 0; i < tone.size(); ++i)
-        tone[i] = static_cast<float>(
-            std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / kSampleRate));
+        tone[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * frequency *
+                                              static_cast<double>(i) / kDefaultSampleRate));
 
-    const ProcessingSetup setup{1, kSampleRate, kBlockSize, Steinberg::Vst::kOffline};
+    const ProcessingSetup setup{1, kDefaultSampleRate, kBlockSize, Steinberg::Vst::kOffline};
     instance.startProcessing(setup);
     BlockProcessor processor(instance, setup);
     AudioBuffer output;
@@ -172,7 +172,7 @@ SpectrumPlot measureSpectrum(const std::shared_ptr<PluginModule>& module, ParamV
 
     const std::vector<float> last(output.channels[0].end() - kFftSize, output.channels[0].end());
     SpectrumPlot plot;
-    plot.sampleRate = kSampleRate;
+    plot.sampleRate = kDefaultSampleRate;
     plot.db = magnitudeSpectrumDb(last, kSpectrumFloorDb);
     plot.isAlias = aliasBins(plot.db.size());
     plot.title = switches.hq.title + " " + parameters.valueText(switches.hq, hq);

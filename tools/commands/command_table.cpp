@@ -50,8 +50,8 @@ const std::vector<CommandEntry>& commandTable()
          runAnalyze},
         {"bench",
          "BUNDLE",
-         "real-time factor of each HQ x BW route, mono and stereo, at 48 kHz; the HQ kernel on "
-         "each instruction set against the reference form",
+         "real-time factor of each HQ x BW route, mono and stereo, at 48 kHz, through the "
+         "plug-in's interface",
          "",
          1,
          1,

@@ -1,9 +1,10 @@
 #include "commands/commands.h"
 
+#include "audio/default_sample_rate.h"
+#include "command_line/tool_error.h"
 #include "plugin/parameter_set.h"
 #include "plugin/plugin_instance.h"
 #include "plugin/text.h"
-#include "command_line/tool_error.h"
 
 #include "base/ustring.h"
 #include "pluginterfaces/vst/ivstunits.h"
@@ -160,10 +161,10 @@ void runInfo(const CommandLine& line)
     // Latency may depend on the set-up, so it is asked for once processing is set up.
     try
     {
-        instance.startProcessing({2, 48000.0, 512, kRealtime});
-        std::printf("latency   %u samples, tail %u samples (stereo, 48000 Hz, 512-sample blocks)\n",
+        instance.startProcessing({2, kDefaultSampleRate, 512, kRealtime});
+        std::printf("latency   %u samples, tail %u samples (stereo, %.0f Hz, 512-sample blocks)\n",
                     instance.processor()->getLatencySamples(),
-                    instance.processor()->getTailSamples());
+                    instance.processor()->getTailSamples(), kDefaultSampleRate);
         instance.stopProcessing();
     }
     catch (const ToolError& error)

@@ -2,13 +2,13 @@
 
 #include "audio/audio_sink.h"
 #include "audio/audio_source.h"
-#include "plugin/block_processor.h"
 #include "audio/default_signal.h"
-#include "plugin/parameter_course.h"
-#include "plugin/plugin_instance.h"
 #include "command_line/progress.h"
 #include "command_line/tool_error.h"
 #include "command_line/tool_messages.h"
+#include "plugin/block_processor.h"
+#include "plugin/parameter_course.h"
+#include "plugin/plugin_instance.h"
 
 #include <sys/stat.h>
 

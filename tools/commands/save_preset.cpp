@@ -1,8 +1,9 @@
 #include "commands/commands.h"
 
+#include "audio/default_sample_rate.h"
+#include "command_line/tool_messages.h"
 #include "plugin/block_processor.h"
 #include "plugin/plugin_instance.h"
-#include "command_line/tool_messages.h"
 
 namespace ferrovane::host
 {
@@ -21,7 +22,7 @@ void runSavePreset(const CommandLine& line)
     const auto courses = resolveCourses(parameters, line.settings, {}, std::nullopt);
     // The component learns parameter values only through process calls: one
     // block without audio carries them.
-    const ProcessingSetup setup{2, 48000.0, line.blockSize, Steinberg::Vst::kOffline};
+    const ProcessingSetup setup{2, kDefaultSampleRate, line.blockSize, Steinberg::Vst::kOffline};
     instance->startProcessing(setup);
     BlockProcessor processor(*instance, setup);
     processor.flush(courses);

@@ -1,10 +1,10 @@
 #include "commands/commands.h"
 
-#include "plugin/parameter_set.h"
 #include "audio/pending_file.h"
-#include "plugin/plugin_instance.h"
 #include "command_line/tool_error.h"
 #include "command_line/tool_messages.h"
+#include "plugin/parameter_set.h"
+#include "plugin/plugin_instance.h"
 
 #include "hosting/parentwindow.h"
 #include "hosting/plugframe.h"

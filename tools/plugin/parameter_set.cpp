@@ -1,8 +1,8 @@
 #include "plugin/parameter_set.h"
 
-#include "plugin/text.h"
 #include "command_line/tool_error.h"
 #include "command_line/tool_messages.h"
+#include "plugin/text.h"
 
 #include "base/ustring.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/default_sample_rate.h"
 #include "plugin/plugin_module.h"
 #include "plugin/preset_file.h"
 
@@ -22,7 +23,7 @@ namespace ferrovane::host
 struct ProcessingSetup
 {
     int channels{2};
-    double sampleRate{48000.0};
+    double sampleRate{kDefaultSampleRate};
     int maxBlockSize{512};
     Steinberg::int32 processMode{Steinberg::Vst::kOffline};
 };

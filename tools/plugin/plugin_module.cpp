@@ -1,7 +1,7 @@
 #include "plugin/plugin_module.h"
 
-#include "plugin/text.h"
 #include "command_line/tool_error.h"
+#include "plugin/text.h"
 
 #include "base/fuid.h"
 #include "base/smartpointer.h"
