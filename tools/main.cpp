@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     if (argc < 2)
     {
         std::fputs(toolUsage().c_str(), stderr);
-        return 2;
+        return kUsageExitStatus;
     }
     // The command named, for the hint after a usage error.
     std::string command = findCommand(argv[1]) ? argv[1] : "";
@@ -44,11 +44,11 @@ int main(int argc, char** argv)
             command.empty() ? "ferrovane-host help" : "ferrovane-host " + command + " --help";
         std::fprintf(stderr, "ferrovane-host: %s (\"%s\" shows how to use it)\n", error.what(),
                      help.c_str());
-        return 2;
+        return kUsageExitStatus;
     }
     catch (const std::exception& error)
     {
         std::fprintf(stderr, "ferrovane-host: %s\n", error.what());
-        return 1;
+        return kFailureExitStatus;
     }
 }

@@ -1,6 +1,7 @@
 // The README's tables of commands and options are the ones the tool's usage
 // is made from: both come from the command table and the option table.
 
+#include "command_line/manual_page.h"
 #include "command_line/usage_text.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,26 @@ TEST(Usage, CommandsAndOptionsMatch)
         EXPECT_NE(toolUsage().find("  " + entry.name + " " + entry.arguments), std::string::npos);
     }
     EXPECT_EQ(markdownOptionTable().find("|  |"), std::string::npos) << markdownOptionTable();
+}
+
+// What troff would take for its own: escapes, and control characters at the
+// start of a line.
+TEST(ManualPage, TextIsPrintedAsWritten)
+{
+    const struct
+    {
+        const char* text;
+        const char* troff;
+    } cases[] = {
+        {"C:\\VST3", "C:\\eVST3"},
+        {"--block N", "\\-\\-block N"},
+        {".vstpreset files", "\\&.vstpreset files"},
+        {"'@' and", "\\&'@' and"},
+        {"one\n.two\n'three", "one\n\\&.two\n\\&'three"},
+        {"a.b's", "a.b's"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(troffText(c.text), c.troff) << c.text;
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "command_line/usage_text.h"
 
 #include "audio/file_formats.h"
-#include "command_line/option_table.h"
 
 #include <algorithm>
 
@@ -38,15 +37,25 @@ std::string optionSynopsis(const Option& option)
     return option.valueName.empty() ? option.name : option.name + " " + option.valueName;
 }
 
-constexpr const char* kSettingsHelp =
-    "NAME is a parameter's title or ID; VALUE is a text the plug-in reads (Drive=+6, HQ=on), "
-    "one of the texts the plug-in shows for a switch's states (Bypass=On), 1/0, true/false or "
-    "on/off for a switch, or '@' and a normalized value from 0 to 1 (Drive=@0.75). A file name "
-    "that contains '=' goes after --, which ends the options and settings.";
-
 bool takesFileTypes(const CommandEntry& entry)
 {
     return std::find(entry.options.begin(), entry.options.end(), "--type") != entry.options.end();
+}
+
+} // namespace
+
+std::string toolSummary()
+{
+    return "Loads a VST 3 bundle the way a DAW does and runs one command on it";
+}
+
+std::string settingsHelp()
+{
+    return "NAME is a parameter's title or ID; VALUE is a text the plug-in reads (Drive=+6, "
+           "HQ=on), one of the texts the plug-in shows for a switch's states (Bypass=On), 1/0, "
+           "true/false or on/off for a switch, or '@' and a normalized value from 0 to 1 "
+           "(Drive=@0.75). A file name that contains '=' goes after --, which ends the options "
+           "and settings.";
 }
 
 std::string fileTypeHelp()
@@ -63,12 +72,20 @@ std::string fileTypeHelp()
     return text + " Integer samples beyond full scale are clipped, and counted.";
 }
 
-} // namespace
+std::string commandsTaking(const Option& option)
+{
+    std::string commands;
+    for (const CommandEntry& entry : commandTable())
+        if (std::find(entry.options.begin(), entry.options.end(), option.name) !=
+            entry.options.end())
+            commands += (commands.empty() ? "" : ", ") + entry.name;
+    return commands;
+}
 
 std::string toolUsage()
 {
-    std::string text = "usage: ferrovane-host COMMAND BUNDLE ... [options]\n\n"
-                       "Loads a VST 3 bundle the way a DAW does and runs one command on it:\n\n";
+    std::string text =
+        "usage: ferrovane-host COMMAND BUNDLE ... [options]\n\n" + toolSummary() + ":\n\n";
     for (const CommandEntry& entry : commandTable())
         text += "  " + entry.name + " " + entry.arguments + "\n" + wrapped(entry.summary, "      ");
     text += "\n\"ferrovane-host help COMMAND\" or \"ferrovane-host COMMAND --help\" shows a "
@@ -93,7 +110,7 @@ std::string commandUsage(const CommandEntry& entry)
         }
     }
     if (entry.takesSettings)
-        text += "\n" + wrapped(kSettingsHelp, "");
+        text += "\n" + wrapped(settingsHelp(), "");
     if (takesFileTypes(entry))
         text += "\n" + wrapped(fileTypeHelp(), "");
     return text;
@@ -116,14 +133,8 @@ std::string markdownOptionTable()
 {
     std::string text = "| option | commands | does |\n|---|---|---|\n";
     for (const Option& option : optionTable())
-    {
-        std::string commands;
-        for (const CommandEntry& entry : commandTable())
-            if (std::find(entry.options.begin(), entry.options.end(), option.name) !=
-                entry.options.end())
-                commands += (commands.empty() ? "" : ", ") + entry.name;
-        text += "| `" + optionSynopsis(option) + "` | " + commands + " | " + option.help + " |\n";
-    }
+        text += "| `" + optionSynopsis(option) + "` | " + commandsTaking(option) + " | " +
+                option.help + " |\n";
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/command_table.h"
+#include "command_line/option_table.h"
 
 #include <string>
 
@@ -8,11 +9,19 @@ namespace ferrovane::host
 {
 
 // Everything the tool says about how to use it, made from the command table
-// and the option table, so that the usage, each command's --help and the
-// README's tables cannot drift apart.
+// and the option table, so that the usage, each command's --help, the manual
+// page and the README's tables cannot drift apart.
 std::string toolUsage();
 std::string commandUsage(const CommandEntry& entry);
 std::string versionText();
+
+// The parts that the usage texts and the manual page share: what the tool
+// does, in one line; how NAME=VALUE settings are read; which file types OUT
+// may have; the commands that take an option ("render, bench").
+std::string toolSummary();
+std::string settingsHelp();
+std::string fileTypeHelp();
+std::string commandsTaking(const Option& option);
 
 // The README's tables of commands and options, in Markdown.
 std::string markdownCommandTable();
