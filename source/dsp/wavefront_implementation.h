@@ -139,7 +139,7 @@ private:
 #pragma GCC unroll 8
             for (int phase = 0; phase < kFactor; ++phase)
             {
-                step<false>(phase == 0 ? entering(t / kFactor) : V{}, nullptr);
+                step<false>(phase == 0 ? entering(t / kFactor) : V{}, nullptr, phase);
                 if (phase == kLatency % kFactor)
                     leave((t + phase - kLatency) / kFactor);
             }
@@ -157,7 +157,8 @@ private:
         M active[kVectors];
         for (int j = 0; j < kVectors; ++j)
             active[j] = (M)(offset[j] <= now) & (M)(offset[j] > end);
-        step<true>(t < fast && t % kFactor == 0 ? entering(t / kFactor) : V{}, active);
+        step<true>(t < fast && t % kFactor == 0 ? entering(t / kFactor) : V{}, active,
+                   static_cast<int>(t % kCurveDelay));
         if (t >= kLatency && (t - kLatency) % kFactor == 0)
             leave((t - kLatency) / kFactor);
     }
@@ -197,7 +198,7 @@ private:
     }
 
     template <bool kEdge>
-    [[gnu::always_inline]] inline void step(V entering, const M* active)
+    [[gnu::always_inline]] inline void step(V entering, const M* active, int slot)
     {
         const V guard = splat(OversamplingFilter::kGuardOffset);
         const V two = splat(2.0);
@@ -215,10 +216,8 @@ private:
                 const C shaped =
                     curve(lanesAt<kCurveOffset>(x, std::make_integer_sequence<int, kChannels>{}));
                 for (int c = 0; c < kChannels; ++c)
-                    x[kCurveOffset + c] = delayed[0][c];
-                for (int d = 0; d + 1 < kCurveDelay; ++d)
-                    delayed[d] = delayed[d + 1];
-                delayed[kCurveDelay - 1] = shaped;
+                    x[kCurveOffset + c] = delayed[slot][c];
+                delayed[slot] = shaped;
             }
             const V out = ((x + s1[j]) + guard) - guard;
             V next1 = (out * f1[j] + x * two) + s2[j];
@@ -281,9 +280,12 @@ private:
     V f2[kVectors];
     V s1[kVectors];
     V s2[kVectors];
-    V y[kVectors];               // what each stage gave at the last step
-    V offset[kVectors];          // how many steps each lane lags behind the input
-    C delayed[kCurveDelay] = {}; // curve values on their way to the down filter
+    V y[kVectors];      // what each stage gave at the last step
+    V offset[kVectors]; // how many steps each lane lags behind the input
+    // Curve values on their way to the down filter, a ring: step t takes the
+    // value of step t - kCurveDelay from slot t % kCurveDelay and leaves its
+    // own there. In the unrolled steady loop each slot is a fixed register.
+    C delayed[kCurveDelay] = {};
     const float* input[kChannels];
     float* output[kChannels];
     double driveGain;
