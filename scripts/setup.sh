@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libx11-dev libstb-dev libxcb1-dev libxcb-xtest0-dev
   libsndfile1-dev
+  # The LV2 bundle: its headers and schemas, and the LV2 tools its tests run.
+  lv2-dev lilv-utils sordi
   xvfb xauth
   dpf-source
   # The Debian package: its library dependencies (dpkg-shlibdeps, which

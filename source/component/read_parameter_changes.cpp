@@ -14,6 +14,27 @@ namespace ferrovane
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
+void applyParameterValue(ParamID id, ParamValue value, std::atomic<double>& drive,
+                         std::atomic<double>& driveGain, std::atomic<bool>& bypass,
+                         std::atomic<bool>& hq, std::atomic<bool>& bw)
+{
+    if (id == kDriveId)
+    {
+        // Outside 0..1 the gain can be infinite, from NaN it is NaN; either
+        // would make even the clamped routes play NaN.
+        if (std::isnan(value))
+            return;
+        value = std::clamp(value, 0.0, 1.0);
+        drive = value;
+        driveGain = driveGainFromDrive(value);
+    }
+    else if (id == kBypassId || id == kHQId || id == kBWId)
+    {
+        std::atomic<bool>& field = id == kBypassId ? bypass : id == kHQId ? hq : bw;
+        field = switchIsOn(value);
+    }
+}
+
 void readParameterChanges(const ProcessData& data, std::atomic<double>& drive,
                           std::atomic<double>& driveGain, std::atomic<bool>& bypass,
                           std::atomic<bool>& hq, std::atomic<bool>& bw)
@@ -35,22 +56,7 @@ void readParameterChanges(const ProcessData& data, std::atomic<double>& drive,
         ParamValue value = 0.0;
         if (queue->getPoint(pointCount - 1, sampleOffset, value) != kResultOk)
             continue;
-
-        if (id == kDriveId)
-        {
-            // Outside 0..1 the gain can be infinite, from NaN it is NaN; either
-            // would make even the clamped routes play NaN.
-            if (std::isnan(value))
-                continue;
-            value = std::clamp(value, 0.0, 1.0);
-            drive = value;
-            driveGain = driveGainFromDrive(value);
-        }
-        else
-        {
-            std::atomic<bool>& field = id == kBypassId ? bypass : id == kHQId ? hq : bw;
-            field = switchIsOn(value);
-        }
+        applyParameterValue(id, value, drive, driveGain, bypass, hq, bw);
     }
 }
 

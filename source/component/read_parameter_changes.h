@@ -18,6 +18,12 @@ constexpr bool switchIsOn(Steinberg::Vst::ParamValue value)
     return value > 0.5;
 }
 
+// One parameter's new value, as the last point of its queue sets it. Other
+// IDs and a NaN Drive change nothing.
+void applyParameterValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value,
+                         std::atomic<double>& drive, std::atomic<double>& driveGain,
+                         std::atomic<bool>& bypass, std::atomic<bool>& hq, std::atomic<bool>& bw);
+
 // Only values that a queue changes are stored, so that values written by
 // another thread meanwhile are not overwritten with stale ones.
 void readParameterChanges(const Steinberg::Vst::ProcessData& data, std::atomic<double>& drive,

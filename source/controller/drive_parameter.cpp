@@ -2,6 +2,7 @@
 
 #include "base/ustring.h"
 #include "controller/parameter_description.h"
+#include "drive_text_scale.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,10 +13,6 @@ namespace Steinberg::Vst
 
 namespace
 {
-// The text scale spans 36 units over the normalized range, centred on 0.5.
-constexpr double kTextSpan = 36.0;
-constexpr double kTextCentre = 0.5;
-constexpr double kTextLimit = kTextSpan / 2.0;
 constexpr int kDecimals = 2;
 } // namespace
 
@@ -29,7 +26,7 @@ void DriveParameter::toString(ParamValue normValue, String128 string) const
 {
     if (string == nullptr)
         return;
-    const double shown = (normValue - kTextCentre) * kTextSpan;
+    const double shown = ferrovane::driveTextFromNormalized(normValue);
     // to_chars writes what "%.2f" writes in the C locale, whatever locale the
     // host has set, and reports a text that does not fit instead of cutting it.
     char text[kString128Units];
@@ -54,8 +51,7 @@ bool DriveParameter::fromString(const TChar* string, ParamValue& normValue) cons
     double shown = 0.0;
     if (!Parameter::fromString(string, shown))
         return false;
-    shown = std::clamp(shown, -kTextLimit, kTextLimit);
-    normValue = shown / kTextSpan + kTextCentre;
+    normValue = ferrovane::normalizedFromDriveText(shown);
     return true;
 }
 

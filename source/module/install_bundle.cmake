@@ -1,13 +1,17 @@
-# Copies the bundle BUNDLE into $HOME/.vst3/, replacing an earlier copy.
+# Copies the bundle BUNDLE into $HOME/FOLDER/ (.vst3 or .lv2), replacing an
+# earlier copy.
 if(NOT BUNDLE OR NOT IS_DIRECTORY "${BUNDLE}")
   message(FATAL_ERROR "no bundle at '${BUNDLE}'")
 endif()
+if(NOT FOLDER)
+  message(FATAL_ERROR "no FOLDER to install into")
+endif()
 if(NOT DEFINED ENV{HOME} OR "$ENV{HOME}" STREQUAL "")
-  message(FATAL_ERROR "HOME is not set: no ~/.vst3/ to install into")
+  message(FATAL_ERROR "HOME is not set: no ~/${FOLDER}/ to install into")
 endif()
 get_filename_component(name "${BUNDLE}" NAME)
-set(target "$ENV{HOME}/.vst3/${name}")
+set(target "$ENV{HOME}/${FOLDER}/${name}")
 file(REMOVE_RECURSE "${target}")
-file(MAKE_DIRECTORY "$ENV{HOME}/.vst3")
-file(COPY "${BUNDLE}" DESTINATION "$ENV{HOME}/.vst3")
+file(MAKE_DIRECTORY "$ENV{HOME}/${FOLDER}")
+file(COPY "${BUNDLE}" DESTINATION "$ENV{HOME}/${FOLDER}")
 message(STATUS "Installed ${target}")
