@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,15 @@ std::unique_ptr<T, decltype(&std::free)> own(T* reply)
 }
 
 } // namespace
+
+int channelDifference(std::uint32_t a, std::uint32_t b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        most = std::max(most, std::abs(static_cast<int>(a >> shift & 0xFF) -
+                                       static_cast<int>(b >> shift & 0xFF)));
+    return most;
+}
 
 WindowPixels captureWindow(xcb_connection_t* connection, xcb_window_t window)
 {

@@ -25,6 +25,9 @@ struct WindowPixels
 // mapped, gone, or of a depth other than 24 or 32 bits).
 WindowPixels captureWindow(xcb_connection_t* connection, xcb_window_t window);
 
+// How far two 0xRRGGBB pixels lie apart: the largest difference of one channel.
+int channelDifference(std::uint32_t a, std::uint32_t b);
+
 // False when the file cannot be written.
 bool writePng(const WindowPixels& picture, const std::string& path);
 

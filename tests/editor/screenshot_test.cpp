@@ -3,6 +3,7 @@
 // committed images: the window shows exactly what the drawing code draws.
 #include "controller/qtz_controller.h"
 #include "editor/editor_snapshot.h"
+#include "hosting/windowcapture.h"
 #include "parameter_ids.h"
 #include "vstgui/linux/linuxresources.h"
 
@@ -29,15 +30,6 @@ std::uint32_t rgb(cairo_surface_t* surface, int x, int y)
     const unsigned char* row =
         cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-}
-
-int channelDifference(std::uint32_t a, std::uint32_t b)
-{
-    int most = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        most = std::max(most, std::abs(static_cast<int>(a >> shift & 0xFF) -
-                                       static_cast<int>(b >> shift & 0xFF)));
-    return most;
 }
 
 TEST(ScreenshotTest, TheWindowShowsWhatTheEditorDraws)
@@ -70,7 +62,8 @@ TEST(ScreenshotTest, TheWindowShowsWhatTheEditorDraws)
     int worst = 0;
     for (int y = 0; y < cairo_image_surface_get_height(shot); ++y)
         for (int x = 0; x < cairo_image_surface_get_width(shot); ++x)
-            worst = std::max(worst, channelDifference(rgb(shot, x, y), rgb(expected, x, y)));
+            worst =
+                std::max(worst, Hosting::channelDifference(rgb(shot, x, y), rgb(expected, x, y)));
     // The server's compositing may round a blended edge differently by one.
     EXPECT_LE(worst, 1);
     cairo_surface_destroy(shot);

@@ -77,15 +77,6 @@ int recordSize(LV2UI_Feature_Handle handle, int width, int height)
     return 0;
 }
 
-int channelDifference(std::uint32_t a, std::uint32_t b)
-{
-    int most = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        most = std::max(most, std::abs(static_cast<int>(a >> shift & 0xFF) -
-                                       static_cast<int>(b >> shift & 0xFF)));
-    return most;
-}
-
 class UiTest : public ::testing::Test
 {
 protected:
@@ -204,7 +195,7 @@ protected:
             {
                 const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
                 // The server's compositing may round a blended edge by one.
-                same = channelDifference(shot.at(column, y), row[column] & 0xFFFFFF) <= 1;
+                same = Hosting::channelDifference(shot.at(column, y), row[column] & 0xFFFFFF) <= 1;
             }
         cairo_surface_destroy(expected);
         return same;
