@@ -9,9 +9,9 @@
 #include "base/ustring.h"
 #include "component/component_state.h"
 #include "fuzz_input.h"
-#include "hosting/faultystream.h"
 #include "hosting/hostapplication.h"
 #include "parameter_ids.h"
+#include "support/faulty_stream.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,11 +17,11 @@
 #include "base/smartpointer.h"
 #include "base/ustring.h"
 #include "hosting/componentconnection.h"
-#include "hosting/faultystream.h"
 #include "hosting/hostapplication.h"
 #include "hosting/parameterchanges.h"
 #include "reference/reference_process.h"
 #include "reference/same_bits.h"
+#include "support/faulty_stream.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // with streams that misbehave as some hosts' do.
 #include "effect_host.h"
 
-#include "hosting/faultystream.h"
+#include "support/faulty_stream.h"
 
 #include <gtest/gtest.h>
 

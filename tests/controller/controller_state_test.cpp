@@ -3,9 +3,9 @@
 #include "controller_fixture.h"
 
 #include "component/component_state.h"
-#include "hosting/faultystream.h"
 #include "hosting/memorystream.h"
 #include "parameter_ids.h"
+#include "support/faulty_stream.h"
 
 #include <cstring>
 #include <limits>

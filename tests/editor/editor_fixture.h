@@ -7,8 +7,8 @@
 #include "base/smartpointer.h"
 #include "controller/qtz_controller.h"
 #include "editor/qtz_editor_view.h"
-#include "hosting/componenthandlerrecorder.h"
 #include "hosting/hostapplication.h"
+#include "support/component_handler_recorder.h"
 #include "vstgui/linux/linuxresources.h"
 
 #include <gtest/gtest.h>

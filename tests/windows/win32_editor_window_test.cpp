@@ -6,13 +6,13 @@
 // at once, and the clean-up.
 #include "base/smartpointer.h"
 #include "class_ids.h"
-#include "hosting/componenthandlerrecorder.h"
 #include "hosting/hostapplication.h"
 #include "hosting/module.h"
 #include "hosting/plugframe.h"
 #include "parameter_ids.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "support/component_handler_recorder.h"
 
 #include <windows.h>
 

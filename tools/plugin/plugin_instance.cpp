@@ -62,7 +62,7 @@ PluginInstance::PluginInstance(std::shared_ptr<PluginModule> module)
     : modulePtr(std::move(module))
     , classEntry(modulePtr->audioModuleClass())
     , hostApplication(owned(new Hosting::HostApplication()))
-    , componentHandler(owned(new Hosting::ComponentHandlerRecorder()))
+    , componentHandler(owned(new Hosting::ComponentHandler()))
 {
     try
     {

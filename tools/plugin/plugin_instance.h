@@ -6,7 +6,7 @@
 
 #include "base/smartpointer.h"
 #include "hosting/componentconnection.h"
-#include "hosting/componenthandlerrecorder.h"
+#include "hosting/componenthandler.h"
 #include "hosting/hostapplication.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -70,7 +70,7 @@ private:
     std::shared_ptr<PluginModule> modulePtr;
     ClassEntry classEntry;
     Steinberg::IPtr<Steinberg::Vst::Hosting::HostApplication> hostApplication;
-    Steinberg::IPtr<Steinberg::Vst::Hosting::ComponentHandlerRecorder> componentHandler;
+    Steinberg::IPtr<Steinberg::Vst::Hosting::ComponentHandler> componentHandler;
     Steinberg::IPtr<Steinberg::Vst::IComponent> componentPtr;
     Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> processorPtr;
     Steinberg::IPtr<Steinberg::Vst::IEditController> controllerPtr;

@@ -1,9 +1,7 @@
-// Connecting a component and a controller, and the component handler that
-// records what a controller reports.
+// Connecting a component and a controller, and the event list.
 #include "base/fobject.h"
 #include "base/smartpointer.h"
 #include "hosting/componentconnection.h"
-#include "hosting/componenthandlerrecorder.h"
 #include "hosting/eventlist.h"
 
 #include <gtest/gtest.h>
@@ -102,24 +100,6 @@ TEST(ComponentConnectionTest, NeedsTwoConnectionPoints)
     EXPECT_EQ(connection.connect(nullptr, peer->unknownCast()), kInvalidArgument);
     EXPECT_EQ(peer->peer, nullptr);
     EXPECT_EQ(peer->getRefCount(), 1u);
-}
-
-TEST(ComponentHandlerRecorderTest, RecordsCallsInOrder)
-{
-    IPtr<ComponentHandlerRecorder> recorder = owned(new ComponentHandlerRecorder);
-    FUnknownPtr<IComponentHandler> handler(recorder->unknownCast());
-    ASSERT_TRUE(handler);
-    EXPECT_EQ(handler->beginEdit(0), kResultOk);
-    EXPECT_EQ(handler->performEdit(0, 0.25), kResultOk);
-    EXPECT_EQ(handler->endEdit(0), kResultOk);
-    EXPECT_EQ(handler->restartComponent(4), kResultOk);
-    const std::vector<HandlerCall> expected = {
-        {HandlerCall::kBeginEdit, 0},
-        {HandlerCall::kPerformEdit, 0, 0.25},
-        {HandlerCall::kEndEdit, 0},
-        {HandlerCall::kRestartComponent, 0, 0.0, 4},
-    };
-    EXPECT_EQ(recorder->getCalls(), expected);
 }
 
 TEST(EventListTest, StartsEmptyAndRefusesBadIndexesAndOverflow)

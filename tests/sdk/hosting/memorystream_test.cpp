@@ -1,7 +1,5 @@
-// The memory stream and its deliberately faulty variant, through IBStream
-// and ISizeableStream.
+// The memory stream, through IBStream and ISizeableStream.
 #include "base/smartpointer.h"
-#include "hosting/faultystream.h"
 #include "hosting/memorystream.h"
 
 #include <gtest/gtest.h>
@@ -136,55 +134,6 @@ TEST(MemoryStreamTest, AnswersSizeableStream)
     sizeable.reset();
     back.reset();
     EXPECT_EQ(stream->getRefCount(), 1u);
-}
-
-TEST(FaultyStreamTest, ReadsFailBeyondTheLimitAfterDeliveringWhatLiesBefore)
-{
-    IPtr<FaultyStream> stream = owned(new FaultyStream({.readLimit = 6}, bytesUpTo(10)));
-    uint8 in[4] = {};
-    int32 read = 0;
-    EXPECT_EQ(stream->read(in, 4, &read), kResultOk);
-    EXPECT_EQ(read, 4);
-    in[1] = 0xEE;
-    EXPECT_EQ(stream->read(in, 4, &read), kResultFalse);
-    EXPECT_EQ(read, 2);
-    EXPECT_EQ(in[0], 5);
-    EXPECT_EQ(in[1], 6);
-    EXPECT_EQ(stream->read(in, 1, &read), kResultFalse);
-    EXPECT_EQ(read, 0);
-}
-
-TEST(FaultyStreamTest, FailureResultIsChosenByTheTest)
-{
-    IPtr<FaultyStream> stream =
-        owned(new FaultyStream({.readLimit = 0, .failureResult = kInternalError}, bytesUpTo(4)));
-    uint8 in = 0;
-    EXPECT_EQ(stream->read(&in, 1, nullptr), kInternalError);
-}
-
-TEST(FaultyStreamTest, ReadsCanReportSuccessPastTheEnd)
-{
-    IPtr<FaultyStream> stream =
-        owned(new FaultyStream({.readsSucceedPastEnd = true}, bytesUpTo(2)));
-    uint8 in[4] = {};
-    int32 read = 0;
-    EXPECT_EQ(stream->read(in, 4, &read), kResultOk);
-    EXPECT_EQ(read, 2);
-    EXPECT_EQ(stream->read(in, 4, &read), kResultOk);
-    EXPECT_EQ(read, 0);
-}
-
-TEST(FaultyStreamTest, WritesFailBeyondTheLimitKeepingWhatLiesBefore)
-{
-    IPtr<FaultyStream> stream = owned(new FaultyStream({.writeLimit = 3}));
-    uint8 out[2] = {7, 8};
-    int32 written = 0;
-    EXPECT_EQ(stream->write(out, 2, &written), kResultOk);
-    EXPECT_EQ(stream->write(out, 2, &written), kResultFalse);
-    EXPECT_EQ(written, 1);
-    EXPECT_EQ(stream->write(out, 2, &written), kResultFalse);
-    EXPECT_EQ(written, 0);
-    EXPECT_EQ(stream->getData(), (std::vector<uint8>{7, 8, 7}));
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 
 #include "base/smartpointer.h"
 #include "base/ustring.h"
-#include "hosting/componenthandlerrecorder.h"
 #include "hosting/hostapplication.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
+#include "support/component_handler_recorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hosting/componenthandlerrecorder.h"
+#include "support/component_handler_recorder.h"
 
 namespace Steinberg::Vst::Hosting
 {

@@ -1,4 +1,4 @@
-#include "hosting/faultystream.h"
+#include "support/faulty_stream.h"
 
 #include <algorithm>
 
