@@ -5,10 +5,14 @@
 // Every section of every filter of every channel is a recursion of its own.
 // At step t, stage s works on eightfold sample t - s, taking what stage s - 1
 // gave at step t - 1, so all stages of a step are independent and run side by
-// side in the lanes of vectors of Width doubles (lane = stage * channels +
-// channel). Each lane performs exactly the operations of the one-sample-at-a-
-// time form, in the same order, so the results are the same bits; the build
-// must not contract multiplications and additions into fused ones.
+// side in the lanes of vectors of Width doubles. The stages are dealt out to
+// the vectors in turn (vector j holds stages j, j + vectors, j + 2 * vectors
+// and so on, each with its channels side by side), so that each vector takes
+// the whole vector before it as it stood at the last step, and only the
+// first one shifts its lanes, by one stage, taking the host samples in. Each
+// lane performs exactly the operations of the one-sample-at-a-time form, in
+// the same order, so the results are the same bits; the build must not
+// contract multiplications and additions into fused ones.
 //
 // Included once by each instruction set's source file, which compiles it for
 // its own target; everything here has internal linkage so that no function
@@ -67,18 +71,28 @@ private:
     using C = typename Lanes<kChannels>::Vector; // one lane per channel
 
     static constexpr int kStages = WavefrontBlock::kStages;
-    static constexpr int kLanes = kStages * kChannels;
-    static constexpr int kVectors = (kLanes + kWidth - 1) / kWidth;
+    static constexpr int kStagesPerVector = kWidth / kChannels;
+    static constexpr int kVectors = (kStages + kStagesPerVector - 1) / kStagesPerVector;
+
+    // Stage s lies in vector s % kVectors, its channels from lane
+    // s / kVectors * kChannels on. Stages past the last one run a harmless
+    // pure FIR and are dropped.
+    static constexpr int stageAt(int vector, int lane)
+    {
+        return vector + kVectors * (lane / kChannels);
+    }
+    static constexpr int vectorOf(int stage) { return stage % kVectors; }
+    static constexpr int laneOf(int stage) { return stage / kVectors * kChannels; }
+
     // The down filter's first section takes the curve of what the up filter's
     // last section gave at the step before.
-    static constexpr int kCurveLane = OversamplingFilter::kSectionCount * kChannels;
+    static constexpr int kCurveStage = OversamplingFilter::kSectionCount;
     // Steps between the curve and the down filter's first section: the
     // curve's long latency then stays out of the recursions' critical path
     // (the up filter's last sections share a vector with the down filter's
     // first ones). One host sample's worth, so that in the unrolled steady
     // loop the values in flight stay in fixed registers.
     static constexpr int kCurveDelay = kOversamplingFactor;
-    static constexpr int kOutLane = (kStages - 1) * kChannels;
     static constexpr std::int64_t kLatency =
         kStages - 1 + kCurveDelay; // steps from input to output
     static constexpr std::int64_t kFactor = kOversamplingFactor;
@@ -95,16 +109,15 @@ private:
         {
             for (int i = 0; i < kWidth; ++i)
             {
-                // Lanes beyond the last stage run a harmless pure FIR and are dropped.
-                const int lane = j * kWidth + i;
-                const bool used = lane < kLanes;
+                const int stage = stageAt(j, i);
+                const bool used = stage < kStages;
+                const int lane = stage * kChannels + i % kChannels; // in the block
                 f1[j][i] = used ? block.feedback1[lane] : 0.0;
                 f2[j][i] = used ? block.feedback2[lane] : 0.0;
                 s1[j][i] = used ? block.state1[lane] : 0.0;
                 s2[j][i] = used ? block.state2[lane] : 0.0;
                 y[j][i] = 0.0;
-                const int stage = lane / kChannels;
-                const int late = stage >= OversamplingFilter::kSectionCount ? kCurveDelay : 0;
+                const int late = stage >= kCurveStage ? kCurveDelay : 0;
                 offset[j][i] = static_cast<double>(stage + late);
             }
         }
@@ -117,10 +130,14 @@ private:
 
     void store(WavefrontBlock& block) const
     {
-        for (int lane = 0; lane < kLanes; ++lane)
+        for (int stage = 0; stage < kStages; ++stage)
         {
-            block.state1[lane] = s1[lane / kWidth][lane % kWidth];
-            block.state2[lane] = s2[lane / kWidth][lane % kWidth];
+            for (int c = 0; c < kChannels; ++c)
+            {
+                const int lane = stage * kChannels + c;
+                block.state1[lane] = s1[vectorOf(stage)][laneOf(stage) + c];
+                block.state2[lane] = s2[vectorOf(stage)][laneOf(stage) + c];
+            }
         }
     }
 
@@ -180,7 +197,8 @@ private:
     // Decimation: the down filter's output as host sample k.
     void leave(std::int64_t k) const
     {
-        const C out = lanesAt<kOutLane % kWidth>(y[kOutLane / kWidth],
+        constexpr int kOutStage = kStages - 1;
+        const C out = lanesAt<laneOf(kOutStage)>(y[vectorOf(kOutStage)],
                                                  std::make_integer_sequence<int, kChannels>{}) *
                       OversamplingFilter::kDownGain;
         for (int c = 0; c < kChannels; ++c)
@@ -202,15 +220,16 @@ private:
     {
         const V guard = splat(OversamplingFilter::kGuardOffset);
         const V two = splat(2.0);
-        constexpr int kCurveVector = kCurveLane / kWidth;
-        constexpr int kCurveOffset = kCurveLane % kWidth;
+        constexpr int kCurveVector = vectorOf(kCurveStage);
+        constexpr int kCurveOffset = laneOf(kCurveStage);
+        const V last = y[kVectors - 1];
         // From the last vector down, so that each one still reads what the
-        // lanes before it gave at the last step.
+        // vector before it gave at the last step.
 #pragma GCC unroll 20
         for (int j = kVectors - 1; j >= 0; --j)
         {
-            V x = shiftIn(j == 0 ? entering : y[j - 1], y[j],
-                          std::make_integer_sequence<int, kWidth>{});
+            V x = j == 0 ? shiftIn(entering, last, std::make_integer_sequence<int, kWidth>{})
+                         : y[j - 1];
             if (j == kCurveVector)
             {
                 const C shaped =
@@ -248,8 +267,8 @@ private:
         return shaped;
     }
 
-    // Lanes [kChannels, kWidth) of current, after the last kChannels lanes of
-    // previous: every stage takes what the stage before it gave.
+    // The last kChannels lanes of previous, then lanes [0, kWidth - kChannels)
+    // of current: one stage further on.
     template <int... kLane>
     static V shiftIn(V previous, V current, std::integer_sequence<int, kLane...>)
     {
