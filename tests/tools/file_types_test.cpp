@@ -87,21 +87,30 @@ TEST_P(FileType, WrittenAsItsExtensionSays)
                 << "channel " << c << ", sample " << i;
 }
 
-constexpr double kStep16 = 1.0 / 32768.0;
-constexpr double kStep24 = 1.0 / 8388608.0;
+// Rounded to the nearest step: within half a step; with the triangular
+// dither of one step that 16-bit samples get by default, within one and a half.
+constexpr double kRounded16 = 0.5 / 32768.0;
+constexpr double kDithered16 = 1.5 / 32768.0;
+constexpr double kRounded24 = 0.5 / 8388608.0;
 
 INSTANTIATE_TEST_SUITE_P(
     Types, FileType,
     ::testing::Values(
         TypeCase{"WavFloat", "out.wav", {}, SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, 0.0},
-        TypeCase{"WavPcm24", "out.WAV", {"--pcm24"}, SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, kStep24},
-        TypeCase{"WavPcm16", "out.wav", {"--pcm16"}, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kStep16},
+        TypeCase{
+            "WavPcm24", "out.WAV", {"--pcm24"}, SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, kRounded24},
+        TypeCase{"WavPcm16", "out.wav", {"--pcm16"}, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kDithered16},
+        TypeCase{"WavPcm16Undithered",
+                 "out.wav",
+                 {"--pcm16", "--dither", "none"},
+                 SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                 kRounded16},
         TypeCase{"Wave64", "out.w64", {}, SF_FORMAT_W64 | SF_FORMAT_FLOAT, 0.0},
-        TypeCase{"Caf24", "out.caf", {"--pcm24"}, SF_FORMAT_CAF | SF_FORMAT_PCM_24, kStep24},
+        TypeCase{"Caf24", "out.caf", {"--pcm24"}, SF_FORMAT_CAF | SF_FORMAT_PCM_24, kRounded24},
         TypeCase{"AiffFloat", "out.aiff", {"--float"}, SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0.0},
-        TypeCase{"Aif16", "out.aif", {"--pcm16"}, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, kStep16},
-        TypeCase{"Flac", "out.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, kStep24},
-        TypeCase{"Flac16", "out.flac", {"--pcm16"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kStep16},
+        TypeCase{"Aif16", "out.aif", {"--pcm16"}, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, kDithered16},
+        TypeCase{"Flac", "out.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, kRounded24},
+        TypeCase{"Flac16", "out.flac", {"--pcm16"}, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kDithered16},
         TypeCase{"Vorbis", "out.ogg", {}, SF_FORMAT_OGG | SF_FORMAT_VORBIS, -1.0},
         TypeCase{"Opus", "out.opus", {}, SF_FORMAT_OGG | SF_FORMAT_OPUS, -1.0},
         TypeCase{"Au", "out.au", {}, SF_FORMAT_AU | SF_FORMAT_FLOAT, 0.0},
@@ -109,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "out.data",
                  {"--type", "flac"},
                  SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
-                 kStep24}),
+                 kRounded24}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::uint16_t word16(const std::string& bytes, std::size_t at)

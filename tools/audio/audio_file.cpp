@@ -31,8 +31,9 @@ AudioBuffer readAudioFile(const std::string& path)
 
 void writeAudioFile(const std::string& path, const AudioBuffer& audio, SampleFormat format)
 {
+    // Exactly the samples given, rounded: fixtures carry no dither noise.
     AudioFileSink sink(path, outputFileType(path, std::nullopt, format), format, audio.sampleRate,
-                       audio.channelCount());
+                       audio.channelCount(), audio.frameCount(), Dither::none);
     std::vector<const float*> pointers;
     for (const auto& channel : audio.channels)
         pointers.push_back(channel.data());

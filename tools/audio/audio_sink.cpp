@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,22 @@ std::string streamingTypes()
         if (type.streams)
             list += (list.empty() ? "" : ", ") + type.extensions.front();
     return list;
+}
+
+// Why a file of this type cannot hold `audioBytes`, with the types that can.
+std::string tooLargeReason(const FileType& type, const std::string& described,
+                           std::uint64_t audioBytes)
+{
+    std::string larger;
+    for (const FileType& other : fileTypes())
+        if (!other.sampleFormats.empty() && (other.maxBytes == 0 || other.largeFormat != 0))
+            larger += (larger.empty() ? "" : ", ") + other.extensions.front();
+    char sizes[96];
+    std::snprintf(sizes, sizeof sizes, "%.2f GiB, more than the %.0f GiB",
+                  static_cast<double>(audioBytes) / 0x1p30,
+                  static_cast<double>(type.maxBytes) / 0x1p30);
+    return "the audio takes " + std::string(sizes) + " an " + type.name + " file holds (as " +
+           described + "); " + larger + " can hold it";
 }
 
 bool isPipe(int fd)
@@ -63,20 +80,20 @@ const FileType& outputFileType(const std::string& path, const std::optional<std:
     return *found;
 }
 
-AudioFileSink::AudioFileSink(const std::string& path_, const FileType& type,
+AudioFileSink::AudioFileSink(const std::string& path_, const FileType& type_,
                              std::optional<SampleFormat> sample, double sampleRate,
-                             std::size_t channels)
+                             std::size_t channels, std::optional<std::uint64_t> frames,
+                             std::optional<Dither> dither)
     : path(path_)
-    , describedAs(describe(type, sample))
+    , describedAs(describe(type_, sample))
+    , type(type_)
     , channelCount(channels)
-    , countsClipping(!type.sampleFormats.empty() &&
-                     sample.value_or(type.sampleFormats.front()) != SampleFormat::float32)
+    , bytesPerFrame(0)
 {
     const bool toStandardOutput = path == kStandardOutput;
-    const std::string shownName = toStandardOutput ? "standard output" : path;
     auto refuse = [&](const std::string& why)
     {
-        return ToolError("cannot write " + shownName + ": " + why);
+        return ToolError("cannot write " + shownName() + ": " + why);
     };
     SF_INFO info{};
     info.samplerate = static_cast<int>(std::lround(sampleRate));
@@ -86,6 +103,36 @@ AudioFileSink::AudioFileSink(const std::string& path_, const FileType& type,
         throw refuse("libsndfile cannot write " + describedAs + " at " +
                      std::to_string(info.samplerate) + " Hz with " + std::to_string(channels) +
                      " channel" + (channels == 1 ? "" : "s"));
+    if (!type.sampleFormats.empty())
+    {
+        const SampleFormat format = sample.value_or(type.sampleFormats.front());
+        bytesPerFrame = static_cast<std::size_t>(bytesPerSample(format)) * channels;
+        if (const int bits = integerBits(format))
+            integers.emplace(bits, dither.value_or(defaultDither(bits)));
+    }
+    else
+        silencesNonFinite = true;
+    nonFinite.inChannel.assign(channels, false);
+
+    std::optional<std::uint64_t> audioBytes;
+    if (frames && bytesPerFrame > 0)
+        audioBytes = *frames * bytesPerFrame;
+    bool large = false;
+    switch (sizeFit(type, audioBytes))
+    {
+    case SizeFit::fits:
+        break;
+    case SizeFit::largeFormat:
+        large = true;
+        info.format = type.largeFormat | (info.format & SF_FORMAT_SUBMASK);
+        break;
+    case SizeFit::tooLarge:
+        throw refuse(tooLargeReason(type, describedAs, *audioBytes));
+    case SizeFit::watch:
+        watchesSize = true;
+        break;
+    }
+
     int fd = STDOUT_FILENO;
     if (toStandardOutput)
     {
@@ -103,9 +150,8 @@ AudioFileSink::AudioFileSink(const std::string& path_, const FileType& type,
     file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     if (!file)
         throw refuse(sndfileError(nullptr));
-    // Without clipping, libsndfile would wrap samples beyond full scale
-    // around when converting to integers.
-    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    if (large)
+        sf_command(file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
 }
 
 AudioFileSink::~AudioFileSink()
@@ -114,21 +160,54 @@ AudioFileSink::~AudioFileSink()
         sf_close(file);
 }
 
+std::string AudioFileSink::shownName() const
+{
+    return path == kStandardOutput ? std::string("standard output") : path;
+}
+
+float AudioFileSink::checked(float sample, std::size_t channel, std::size_t frame)
+{
+    if (std::isfinite(sample))
+        return sample;
+    if (nonFinite.count++ == 0)
+        nonFinite.firstFrame = frame;
+    nonFinite.inChannel[channel] = true;
+    return keepsNonFinite() ? sample : 0.0f;
+}
+
 void AudioFileSink::write(const float* const* channels, std::size_t frames)
 {
-    interleaved.resize(frames * channelCount);
-    for (std::size_t c = 0; c < channelCount; ++c)
-        for (std::size_t f = 0; f < frames; ++f)
-        {
-            const float sample = channels[c][f];
-            if (countsClipping && !(std::fabs(sample) <= 1.0f))
-                ++clipped;
-            interleaved[f * channelCount + c] = sample;
-        }
+    if (watchesSize && (framesWritten + frames) * bytesPerFrame > type.maxBytes - kHeaderAllowance)
+        throw ToolError(
+            "cannot write " + shownName() + ": " +
+            tooLargeReason(type, describedAs, (framesWritten + frames) * bytesPerFrame));
+    const std::size_t samples = frames * channelCount;
     const auto count = static_cast<sf_count_t>(frames);
-    if (sf_writef_float(file, interleaved.data(), count) != count)
-        throw ToolError("cannot write " + (pending ? path : std::string("standard output")) + ": " +
-                        sndfileError(file));
+    sf_count_t written = 0;
+    if (integers)
+    {
+        ints.resize(samples);
+        for (std::size_t c = 0; c < channelCount; ++c)
+            for (std::size_t f = 0; f < frames; ++f)
+            {
+                const float sample = checked(channels[c][f], c, framesWritten + f);
+                // Silence stays exact: no dither where a sample was not finite.
+                ints[f * channelCount + c] =
+                    std::isfinite(channels[c][f]) ? integers->convert(sample) : 0;
+            }
+        written = sf_writef_int(file, ints.data(), count);
+    }
+    else
+    {
+        floats.resize(samples);
+        for (std::size_t c = 0; c < channelCount; ++c)
+            for (std::size_t f = 0; f < frames; ++f)
+                floats[f * channelCount + c] = checked(channels[c][f], c, framesWritten + f);
+        written = sf_writef_float(file, floats.data(), count);
+    }
+    if (written != count)
+        throw ToolError("cannot write " + shownName() + ": " + sndfileError(file));
+    framesWritten += frames;
 }
 
 void AudioFileSink::finish()
@@ -136,7 +215,7 @@ void AudioFileSink::finish()
     const int closed = sf_close(file);
     file = nullptr;
     if (closed != 0)
-        throw ToolError("cannot write " + path + ": " + sf_error_number(closed));
+        throw ToolError("cannot write " + shownName() + ": " + sf_error_number(closed));
     if (pending)
         pending->commit();
 }

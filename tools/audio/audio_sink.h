@@ -1,11 +1,13 @@
 #pragma once
 
 #include "audio/file_formats.h"
+#include "audio/integer_samples.h"
 #include "audio/pending_file.h"
 
 #include <sndfile.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,15 +15,30 @@
 namespace ferrovane::host
 {
 
+// Samples that were NaN or infinite: how many, in which channels, and the
+// frame of the first.
+struct NonFiniteSamples
+{
+    std::size_t count{0};
+    std::vector<bool> inChannel;
+    std::size_t firstFrame{0};
+};
+
 // An audio file written block by block: to a PendingFile, or to standard
-// output for "-". The constructor checks the type, sample format, rate and
-// channel count with libsndfile and opens the output at once, so that every
-// reason it cannot be written shows before any audio is read.
+// output for "-". The constructor checks the type, sample format, rate,
+// channel count and, when `frames` is known, the size with libsndfile and
+// opens the output at once, so that every reason it cannot be written shows
+// before any audio is read. A WAV that outgrows 4 GiB, or whose length is not
+// known, is written as RF64, which stays a plain WAV when it turns out small.
+// Integer samples are rounded to the nearest step (dithered as `dither`
+// says, by default as defaultDither() does) and clipped here; non-finite
+// samples are kept in float samples and written as silence otherwise.
 class AudioFileSink
 {
 public:
     AudioFileSink(const std::string& path, const FileType& type, std::optional<SampleFormat> sample,
-                  double sampleRate, std::size_t channels);
+                  double sampleRate, std::size_t channels, std::optional<std::uint64_t> frames,
+                  std::optional<Dither> dither);
     ~AudioFileSink();
 
     AudioFileSink(const AudioFileSink&) = delete;
@@ -33,19 +50,31 @@ public:
     void finish();
 
     // Samples beyond full scale that integer samples clipped.
-    std::size_t clippedSamples() const { return clipped; }
+    std::size_t clippedSamples() const { return integers ? integers->clipped() : 0; }
+    const NonFiniteSamples& nonFiniteSamples() const { return nonFinite; }
+    // Whether non-finite samples are written as they are (float samples).
+    bool keepsNonFinite() const { return !integers && !silencesNonFinite; }
     const std::string& description() const { return describedAs; }
     bool isStandardOutput() const { return !pending; }
 
 private:
+    std::string shownName() const;
+    float checked(float sample, std::size_t channel, std::size_t frame);
+
     std::string path;
     std::string describedAs;
+    const FileType& type;
     std::optional<PendingFile> pending;
     SNDFILE* file{nullptr};
     std::size_t channelCount;
-    bool countsClipping;
-    std::size_t clipped{0};
-    std::vector<float> interleaved;
+    std::size_t bytesPerFrame;
+    bool watchesSize{false};
+    std::uint64_t framesWritten{0};
+    std::optional<IntegerSamples> integers;
+    bool silencesNonFinite{false};
+    NonFiniteSamples nonFinite;
+    std::vector<float> floats;
+    std::vector<int> ints;
 };
 
 // The file type of an output path: from --type when given, else from the

@@ -8,14 +8,29 @@
 namespace ferrovane::host
 {
 
+namespace
+{
+
+// RIFF and AIFF headers hold sizes in 32 bits. (libsndfile marks an AU
+// size beyond them as unknown, which AU readers take as "to the end".)
+constexpr std::uint64_t k32BitSizes = 0xFFFFFFFFu;
+
+} // namespace
+
 const std::vector<FileType>& fileTypes()
 {
     using enum SampleFormat;
     static const std::vector<FileType> types{
-        {{"wav"}, "WAV", SF_FORMAT_WAV, {float32, pcm24, pcm16}, false},
+        {{"wav"},
+         "WAV",
+         SF_FORMAT_WAV,
+         {float32, pcm24, pcm16},
+         false,
+         k32BitSizes,
+         SF_FORMAT_RF64},
         {{"w64"}, "Wave64", SF_FORMAT_W64, {float32, pcm24, pcm16}, false},
         {{"caf"}, "CAF", SF_FORMAT_CAF, {float32, pcm24, pcm16}, false},
-        {{"aiff", "aif"}, "AIFF", SF_FORMAT_AIFF, {float32, pcm24, pcm16}, false},
+        {{"aiff", "aif"}, "AIFF", SF_FORMAT_AIFF, {float32, pcm24, pcm16}, false, k32BitSizes},
         // libFLAC rewrites its stream header at the end: on a pipe it lands
         // after the audio, where decoders lose sync.
         {{"flac"}, "FLAC", SF_FORMAT_FLAC, {pcm24, pcm16}, false},
@@ -75,6 +90,36 @@ int sndfileFormat(const FileType& type, std::optional<SampleFormat> sample)
         break;
     }
     return major | SF_FORMAT_FLOAT;
+}
+
+SizeFit sizeFit(const FileType& type, std::optional<std::uint64_t> audioBytes)
+{
+    if (type.maxBytes == 0)
+        return SizeFit::fits;
+    if (audioBytes && *audioBytes <= type.maxBytes - kHeaderAllowance)
+        return SizeFit::fits;
+    if (type.largeFormat != 0)
+        return SizeFit::largeFormat;
+    return audioBytes ? SizeFit::tooLarge : SizeFit::watch;
+}
+
+int bytesPerSample(SampleFormat format)
+{
+    return format == SampleFormat::float32 ? 4 : integerBits(format) / 8;
+}
+
+int integerBits(SampleFormat format)
+{
+    switch (format)
+    {
+    case SampleFormat::pcm16:
+        return 16;
+    case SampleFormat::pcm24:
+        return 24;
+    case SampleFormat::float32:
+        break;
+    }
+    return 0;
 }
 
 const char* describe(SampleFormat format)

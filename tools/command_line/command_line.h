@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/file_formats.h"
+#include "audio/integer_samples.h"
 
 #include <optional>
 #include <string>
@@ -54,6 +55,7 @@ struct CommandLine
     std::vector<Automation> automation;
     int blockSize{kDefaultBlockSize};
     std::optional<SampleFormat> format;
+    std::optional<Dither> dither;
     std::optional<std::string> type;
     bool testSignal{false};
     bool strict{false};

@@ -79,6 +79,16 @@ void addPoints(CommandLine& line, const std::string& text)
     line.automation.push_back(std::move(automation));
 }
 
+void setDither(CommandLine& line, const std::string& value)
+{
+    if (value == "tpdf")
+        line.dither = Dither::tpdf;
+    else if (value == "none")
+        line.dither = Dither::none;
+    else
+        throw UsageError("--dither takes tpdf or none, not \"" + value + "\"");
+}
+
 void setSeconds(CommandLine& line, const std::string& value)
 {
     line.benchSeconds = parseNumber(value, "--seconds");
@@ -115,6 +125,11 @@ std::vector<Option> makeTable()
          {
              setFormat(line, SampleFormat::float32);
          }},
+        {"--dither", "KIND",
+         "tpdf: add triangular noise of one step to integer samples before rounding them (the "
+         "default for 16-bit samples, as in sox); none: round them as they are (the default for "
+         "24-bit)",
+         setDither},
         {"--ramp", "NAME=A..B",
          "move a continuous parameter from A to B over the whole file; the last block has B",
          addRamp},

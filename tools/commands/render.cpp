@@ -94,6 +94,20 @@ std::string damage(const AudioSource& source, std::size_t missing)
            " before its header says it does (a truncated file?)";
 }
 
+// "3 samples that are not finite (NaN or infinity) from the plug-in in
+// channels 1 and 2, the first at 0.25 s".
+std::string nonFiniteReport(const NonFiniteSamples& bad, double sampleRate)
+{
+    std::string channels;
+    std::size_t count = 0;
+    for (std::size_t c = 0; c < bad.inChannel.size(); ++c)
+        if (bad.inChannel[c])
+            channels += (count++ == 0 ? "" : " and ") + std::to_string(c + 1);
+    return std::to_string(bad.count) + " sample" + (bad.count == 1 ? "" : "s") +
+           " from the plug-in not finite (NaN or infinity) in channel" + (count == 1 ? " " : "s ") +
+           channels + ", the first at " + seconds(bad.firstFrame, sampleRate);
+}
+
 } // namespace
 
 void runRender(const CommandLine& line)
@@ -149,7 +163,8 @@ void runRender(const CommandLine& line)
 
     const std::size_t channels = source->channelCount();
     const double sampleRate = source->sampleRate();
-    AudioFileSink sink(output, type, line.format, sampleRate, channels);
+    AudioFileSink sink(output, type, line.format, sampleRate, channels, source->promisedFrames(),
+                       line.dither);
     std::optional<PendingFile> presetFile;
     if (line.savePreset)
         presetFile.emplace(*line.savePreset);
@@ -194,6 +209,8 @@ void runRender(const CommandLine& line)
             throw ToolError("refusing " + damage(*source, file->missingFrames()) + " (--strict)");
         warning(damage(*source, file->missingFrames()) + "; rendered what there was");
     }
+    if (position == 0)
+        throw ToolError("cannot render " + source->name() + ": it holds no audio");
     sink.finish();
     if (presetFile)
         writePresetFile(*presetFile, instance->saveState());
@@ -202,6 +219,10 @@ void runRender(const CommandLine& line)
         warning(std::to_string(sink.clippedSamples()) + " samples beyond full scale clipped in " +
                 outputName + " (" + sink.description() +
                 "; --float keeps them where the file type takes it)");
+    if (const NonFiniteSamples& bad = sink.nonFiniteSamples(); bad.count > 0)
+        warning(nonFiniteReport(bad, sampleRate) +
+                (sink.keepsNonFinite() ? "; written as they are to " : "; written as silence in ") +
+                outputName);
 
     summary("rendered %s (%s, %zu channel%s, %.0f Hz) through \"%s\" in %d-sample blocks, "
             "%.3f s\n",
