@@ -13,19 +13,22 @@ using namespace Steinberg::Vst;
 
 PFactoryInfo makeFactoryInfo()
 {
-    return PFactoryInfo("Vornhage", " ", " ", kDefaultFactoryFlags);
+    return PFactoryInfo(FERROVANE_VENDOR, FERROVANE_VENDOR_URL, FERROVANE_VENDOR_EMAIL,
+                        kDefaultFactoryFlags);
 }
 
 PClassInfo2 makeComponentClassInfo()
 {
-    return PClassInfo2(QTZ_EffectUID, PClassInfo::kManyInstances, kVstAudioEffectClass, "Ferrovane",
-                       kDistributable, PlugType::kFx, "", kModuleVersion, kVstVersionString);
+    return PClassInfo2(QTZ_EffectUID, PClassInfo::kManyInstances, kVstAudioEffectClass,
+                       FERROVANE_PLUGIN_NAME, kDistributable, PlugType::kFx, "", kModuleVersion,
+                       kVstVersionString);
 }
 
 PClassInfo2 makeControllerClassInfo()
 {
     return PClassInfo2(QTZ_ControllerUID, PClassInfo::kManyInstances, kVstComponentControllerClass,
-                       "FerrovaneController", 0, "", "", kModuleVersion, kVstVersionString);
+                       FERROVANE_PLUGIN_NAME "Controller", 0, "", "", kModuleVersion,
+                       kVstVersionString);
 }
 
 } // namespace ferrovane
