@@ -1,20 +1,18 @@
 // BWParameter: the BW switch: the output clamped to -1..1 or not.
-// A two-state parameter with the switch texts "on" and "off" (switch_text.h).
 #pragma once
 
-#include "vst/parameters.h"
+#include "controller/switch_parameter.h"
 
 namespace Steinberg::Vst
 {
 
-class BWParameter : public Parameter
+class BWParameter : public SwitchParameter
 {
 public:
-    BWParameter(int32 flags, int32 id);
-    ~BWParameter() override = default;
-
-    void toString(ParamValue normValue, String128 string) const override;
-    bool fromString(const TChar* string, ParamValue& normValue) const override;
+    BWParameter(int32 flags, int32 id)
+        : SwitchParameter(ferrovane::kBWParameter, flags, id)
+    {
+    }
 };
 
 } // namespace Steinberg::Vst

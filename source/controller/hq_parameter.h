@@ -1,20 +1,18 @@
 // HQParameter: the HQ switch: eightfold oversampling on or off.
-// A two-state parameter with the switch texts "on" and "off" (switch_text.h).
 #pragma once
 
-#include "vst/parameters.h"
+#include "controller/switch_parameter.h"
 
 namespace Steinberg::Vst
 {
 
-class HQParameter : public Parameter
+class HQParameter : public SwitchParameter
 {
 public:
-    HQParameter(int32 flags, int32 id);
-    ~HQParameter() override = default;
-
-    void toString(ParamValue normValue, String128 string) const override;
-    bool fromString(const TChar* string, ParamValue& normValue) const override;
+    HQParameter(int32 flags, int32 id)
+        : SwitchParameter(ferrovane::kHQParameter, flags, id)
+    {
+    }
 };
 
 } // namespace Steinberg::Vst

@@ -1,4 +1,4 @@
-// The texts of the HQ and BW switches, used by HQParameter and BWParameter:
+// The texts of the HQ and BW switches, used by SwitchParameter:
 // "on" from 0.5 up, "off" below, and back from exactly those two texts.
 #pragma once
 
