@@ -5,12 +5,30 @@
 # (clang must pass it bit for bit as well, and any sanitizer report fails); the
 # concurrency tests under ThreadSanitizer; then every fuzzer for a minute under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
+# With --quick, only the Linux build with g++ and its tests, for the
+# edit-build-test loop; CI runs the whole.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+quick=false
+case "${1-}" in
+  "") ;;
+  --quick) quick=true ;;
+  *)
+    echo "usage: scripts/test.sh [--quick]" >&2
+    exit 2
+    ;;
+esac
 scripts/setup.sh
 scripts/check_format.sh
 jobs=$(nproc)
 build=${FERROVANE_BUILD_DIR:-build}
+if $quick; then
+  # Off said out loud, so that a build folder configured with the Windows
+  # builds does not bring them back.
+  FERROVANE_BUILD_DIR=$build scripts/build.sh -DFERROVANE_WINDOWS=OFF
+  ctest --test-dir "$build" --output-on-failure -j"$jobs"
+  exit 0
+fi
 # With the Windows modules cross-built beside it and tested under Wine.
 FERROVANE_BUILD_DIR=$build scripts/build.sh -DFERROVANE_WINDOWS=ON
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
