@@ -15,17 +15,10 @@ using namespace Steinberg::Vst::Hosting;
 namespace
 {
 
-std::vector<uint8> bytesUpTo(int n)
-{
-    std::vector<uint8> bytes;
-    for (int i = 1; i <= n; ++i)
-        bytes.push_back(static_cast<uint8>(i));
-    return bytes;
-}
-
 TEST(FaultyStreamTest, ReadsFailBeyondTheLimitAfterDeliveringWhatLiesBefore)
 {
-    IPtr<FaultyStream> stream = owned(new FaultyStream({.readLimit = 6}, bytesUpTo(10)));
+    IPtr<FaultyStream> stream =
+        owned(new FaultyStream({.readLimit = 6}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     uint8 in[4] = {};
     int32 read = 0;
     EXPECT_EQ(stream->read(in, 4, &read), kResultOk);
@@ -42,15 +35,14 @@ TEST(FaultyStreamTest, ReadsFailBeyondTheLimitAfterDeliveringWhatLiesBefore)
 TEST(FaultyStreamTest, FailureResultIsChosenByTheTest)
 {
     IPtr<FaultyStream> stream =
-        owned(new FaultyStream({.readLimit = 0, .failureResult = kInternalError}, bytesUpTo(4)));
+        owned(new FaultyStream({.readLimit = 0, .failureResult = kInternalError}, {1, 2, 3, 4}));
     uint8 in = 0;
     EXPECT_EQ(stream->read(&in, 1, nullptr), kInternalError);
 }
 
 TEST(FaultyStreamTest, ReadsCanReportSuccessPastTheEnd)
 {
-    IPtr<FaultyStream> stream =
-        owned(new FaultyStream({.readsSucceedPastEnd = true}, bytesUpTo(2)));
+    IPtr<FaultyStream> stream = owned(new FaultyStream({.readsSucceedPastEnd = true}, {1, 2}));
     uint8 in[4] = {};
     int32 read = 0;
     EXPECT_EQ(stream->read(in, 4, &read), kResultOk);
