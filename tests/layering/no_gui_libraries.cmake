@@ -1,20 +1,23 @@
-# cmake -DREADELF=<readelf> -DPROGRAMS=<file;...> -DLINK_LINES=<file> -P no_gui_libraries.cmake
+# cmake [-DREADELF=<readelf> -DPROGRAMS=<file;...>] -DLINK_LINES=<file> -P no_gui_libraries.cmake
 # Fails when a program's link line (LINK_LINES: one "program: item item ..."
-# line each) names a GUI target or a GUI or X library, or when a program
-# needs a GUI or X library (its NEEDED entries).
+# line each) names a GUI target or a GUI, X or Windows GUI library, or when
+# one of PROGRAMS, ELF files, needs a GUI or X library (its NEEDED entries).
 set(gui_target
   "^(sdk_vstgui|sdk_vst_editor|sdk_hosting_editor|ferrovane_editor.*|ferrovane_controller|PkgConfig::.*(CAIRO|XCB|X11).*)$")
-set(gui_library "(^|/|-l|::)(lib)?(cairo|xcb|X11|X[a-z]+|gdk|gtk|pixman|fontconfig|freetype)([-._]|$)")
-if(NOT READELF)
+set(gui_library "(^|/|-l|::)(lib)?(cairo|xcb|X11|X[a-z]+|gdk|gtk|pixman|fontconfig|freetype|gdiplus|gdi32|user32)([-._]|$)")
+if(PROGRAMS AND NOT READELF)
   message(FATAL_ERROR "no readelf to read the programs' dynamic sections with")
 endif()
 set(faults "")
 
 file(STRINGS ${LINK_LINES} lines)
-list(LENGTH PROGRAMS count)
-list(LENGTH lines line_count)
-if(NOT line_count EQUAL count)
-  message(FATAL_ERROR "${LINK_LINES}: ${line_count} link lines for ${count} programs")
+list(LENGTH lines count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "${LINK_LINES}: no link lines to check")
+endif()
+list(LENGTH PROGRAMS program_count)
+if(PROGRAMS AND NOT program_count EQUAL count)
+  message(FATAL_ERROR "${LINK_LINES}: ${count} link lines for ${program_count} programs")
 endif()
 foreach(line ${lines})
   string(FIND "${line}" ": " colon)
@@ -51,4 +54,5 @@ if(faults)
   list(JOIN faults "\n  " text)
   message(FATAL_ERROR "GUI libraries where none belong:\n  ${text}")
 endif()
-message(STATUS "${count} programs: no GUI target or library on their link lines or among their NEEDED entries")
+message(STATUS "${count} programs, no GUI target or library on their link lines; "
+  "${program_count} of them read for NEEDED entries, none needing one")
