@@ -5,6 +5,7 @@
 #pragma once
 
 #include "drive_text_scale.h"
+#include "module/module_identity.h"
 #include "parameter_table.h"
 
 #include <cstdint>
@@ -119,11 +120,13 @@ inline constexpr AudioPortNames kMonoOutputs[] = {{"out", "Out"}};
 inline constexpr AudioPortNames kStereoInputs[] = {{"in_l", "Left In"}, {"in_r", "Right In"}};
 inline constexpr AudioPortNames kStereoOutputs[] = {{"out_l", "Left Out"}, {"out_r", "Right Out"}};
 
+// The URIs name the plug-ins to hosts and stay as they are, as class IDs do;
+// the plug-in name is the top-level CMakeLists.txt's.
 inline constexpr const char* kUiUri = "urn:vornhage:ferrovane:ui";
-inline constexpr Variant kMonoVariant{"urn:vornhage:ferrovane:mono", "Ferrovane Mono", kMonoInputs,
-                                      kMonoOutputs};
-inline constexpr Variant kStereoVariant{"urn:vornhage:ferrovane:stereo", "Ferrovane", kStereoInputs,
-                                        kStereoOutputs};
+inline constexpr Variant kMonoVariant{"urn:vornhage:ferrovane:mono", FERROVANE_PLUGIN_NAME " Mono",
+                                      kMonoInputs, kMonoOutputs};
+inline constexpr Variant kStereoVariant{"urn:vornhage:ferrovane:stereo", FERROVANE_PLUGIN_NAME,
+                                        kStereoInputs, kStereoOutputs};
 // In lv2_descriptor's index order.
 inline constexpr const Variant* kVariants[] = {&kMonoVariant, &kStereoVariant};
 
