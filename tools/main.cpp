@@ -1,18 +1,43 @@
+#include "audio/pending_file.h"
 #include "command_line/command_line.h"
+#include "command_line/standard_streams.h"
 #include "command_line/tool_error.h"
 #include "command_line/tool_messages.h"
 #include "command_line/usage_text.h"
 #include "commands/command_table.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
+
+namespace
+{
+
+int failed(const std::string& message, int status)
+{
+    ferrovane::host::writeText(stderr, "ferrovane-host: " + message + "\n");
+    return status;
+}
+
+// The command's work is done: what it printed must also have arrived.
+int finished()
+{
+    if (const int error = ferrovane::host::finishStandardOutput())
+        return failed(std::string("cannot write standard output: ") + std::strerror(error),
+                      ferrovane::host::kFailureExitStatus);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     using namespace ferrovane::host;
+    holdStandardDescriptors();
+    removePendingFilesOnSignals();
     if (argc < 2)
     {
-        std::fputs(toolUsage().c_str(), stderr);
+        writeText(stderr, toolUsage());
         return kUsageExitStatus;
     }
     // The command named, for the hint after a usage error.
@@ -24,31 +49,27 @@ int main(int argc, char** argv)
         switch (line.request)
         {
         case Request::help:
-            std::fputs(command.empty() ? toolUsage().c_str()
-                                       : commandUsage(*findCommand(command)).c_str(),
-                       stdout);
+            writeText(stdout, command.empty() ? toolUsage() : commandUsage(*findCommand(command)));
             break;
         case Request::version:
-            std::fputs(versionText().c_str(), stdout);
+            writeText(stdout, versionText());
             break;
         case Request::run:
             setQuiet(line.quiet);
             findCommand(command)->run(line);
             break;
         }
-        return 0;
+        return finished();
     }
     catch (const UsageError& error)
     {
         const std::string help =
             command.empty() ? "ferrovane-host help" : "ferrovane-host " + command + " --help";
-        std::fprintf(stderr, "ferrovane-host: %s (\"%s\" shows how to use it)\n", error.what(),
-                     help.c_str());
-        return kUsageExitStatus;
+        return failed(std::string(error.what()) + " (\"" + help + "\" shows how to use it)",
+                      kUsageExitStatus);
     }
     catch (const std::exception& error)
     {
-        std::fprintf(stderr, "ferrovane-host: %s\n", error.what());
-        return kFailureExitStatus;
+        return failed(error.what(), kFailureExitStatus);
     }
 }

@@ -58,8 +58,36 @@ TEST_P(Interrupted, LeavesNothingBehind)
     EXPECT_EQ(fileBytes(folder.path("out.wav")), "an earlier output");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+// Every signal whose default action ends the process, a real-time one too.
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1,
+                                           SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGXFSZ, SIGPROF,
+                                           SIGABRT, SIGRTMIN + 1),
+                         [](const auto& info)
+                         {
+                             const char* name = sigabbrev_np(info.param);
+                             return std::string(name ? name : "RealTime");
+                         });
+
+// Past the file-size limit (ulimit -f) a write fails: one message, status 1,
+// and the earlier output as it was.
+TEST(OutputFile, FileSizeLimitIsAWriteError)
+{
+    ToolFolder folder;
+    std::ofstream(folder.path("out.wav"), std::ios::binary) << "an earlier output";
+    Surroundings limited;
+    limited.fileSizeLimit = 64 * 1024;
+    const ToolRun run = folder.run({"render", bundle(), "--test-signal", "out.wav"}, limited);
+
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(run.err.find("ferrovane-host: cannot write out.wav: File too large\n"),
+              run.err.find("ferrovane-host: "))
+        << run.err;
+    EXPECT_EQ(run.err.rfind("ferrovane-host: "), run.err.find("ferrovane-host: ")) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(folder.files(), std::vector<std::string>{"out.wav"});
+    EXPECT_EQ(fileBytes(folder.path("out.wav")), "an earlier output");
+}
 
 TEST(OutputFile, LinkIsWrittenThroughAndPermissionsStay)
 {

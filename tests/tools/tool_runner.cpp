@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <fstream>
 #include <sstream>
@@ -33,7 +34,8 @@ std::filesystem::path errPath(const std::filesystem::path& folder)
 
 // With a terminal, standard error goes to it instead of to a file.
 pid_t spawn(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
-            int standardInput, int terminal = -1, int outputPipe = -1)
+            int standardInput, int terminal = -1, int outputPipe = -1,
+            std::optional<std::size_t> fileSizeLimit = std::nullopt)
 {
     std::vector<std::string> argv{FERROVANE_TEST_TOOL};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -53,6 +55,14 @@ pid_t spawn(const std::filesystem::path& folder, const std::vector<std::string>&
         const int err = terminal >= 0
                             ? terminal
                             : ::open(errPath(folder).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // A test that ends the tool on a signal leaves no core file.
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (fileSizeLimit)
+        {
+            const rlimit size{*fileSizeLimit, *fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        }
         if (out < 0 || err < 0 || ::dup2(standardInput, STDIN_FILENO) < 0 ||
             ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0 ||
             ::chdir(folder.c_str()) != 0)
@@ -209,6 +219,32 @@ ToolRun ToolFolder::run(const std::vector<std::string>& arguments,
     ToolRun result = collect(child, folder, pipeEnds[0]);
     ::close(pipeEnds[0]);
     return result;
+}
+
+ToolRun ToolFolder::run(const std::vector<std::string>& arguments,
+                        const Surroundings& surroundings) const
+{
+    // The write end of a pipe that nobody reads any more.
+    auto goneReader = []
+    {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0)
+            throw std::runtime_error("pipe failed");
+        ::close(pipeEnds[0]);
+        return pipeEnds[1];
+    };
+    int out = -1;
+    if (!surroundings.standardOutput.empty())
+        out = ::open(surroundings.standardOutput.c_str(), O_WRONLY);
+    else if (surroundings.standardOutputGone)
+        out = goneReader();
+    const int err = surroundings.standardErrorGone ? goneReader() : -1;
+    const int empty = ::open("/dev/null", O_RDONLY);
+    const pid_t child = spawn(folder, arguments, empty, err, out, surroundings.fileSizeLimit);
+    for (int fd : {empty, out, err})
+        if (fd >= 0)
+            ::close(fd);
+    return collect(child, folder, -1);
 }
 
 RunningTool ToolFolder::start(const std::vector<std::string>& arguments) const

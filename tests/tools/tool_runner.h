@@ -47,6 +47,18 @@ private:
     bool waited{false};
 };
 
+// What the tool runs in, besides the folder.
+struct Surroundings
+{
+    // Standard output opened on this file ("/dev/full") instead of captured.
+    std::string standardOutput;
+    // Standard output or error a pipe whose reader has gone.
+    bool standardOutputGone{false};
+    bool standardErrorGone{false};
+    // The tool's limit on the size of the files it writes, in bytes.
+    std::optional<std::size_t> fileSizeLimit;
+};
+
 class ToolFolder
 {
 public:
@@ -68,6 +80,9 @@ public:
     // given bytes (all written before it starts) or empty.
     ToolRun run(const std::vector<std::string>& arguments,
                 const std::optional<std::string>& standardInput = std::nullopt) const;
+    // Runs it with its standard input empty, in the given surroundings;
+    // what they do not take is captured.
+    ToolRun run(const std::vector<std::string>& arguments, const Surroundings& surroundings) const;
     // Starts it with a pipe as its standard input.
     RunningTool start(const std::vector<std::string>& arguments) const;
     // Runs it with its standard output a pipe; out holds all that came

@@ -24,42 +24,83 @@ constexpr std::size_t kMaxPending = 4;
 constexpr std::size_t kMaxPathLength = 4096;
 std::array<std::array<char, kMaxPathLength>, kMaxPending> pendingNames{};
 std::array<std::atomic<bool>, kMaxPending> pendingUsed{};
-constexpr int kCleanUpSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// Every signal whose default action ends the process (the real-time signals
+// too, below); SIGKILL and SIGSTOP cannot be caught.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                  SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                  SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                  SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
 // Symbolic links followed at most, as the kernel does.
 constexpr int kMaxLinks = 40;
 
-void removePendingAndExit(int signalNumber)
+// The kernel's own signals for a failed write come as if the process had
+// sent them to itself with kill().
+bool fromKernelForThisProcess(const siginfo_t* info)
 {
+    return info->si_code == SI_USER && info->si_pid == ::getpid();
+}
+
+void removePendingAndEnd(int signalNumber, siginfo_t* info, void*)
+{
+    // A write to a pipe whose reader has gone (SIGPIPE) or past the
+    // file-size limit (SIGXFSZ) also fails with EPIPE or EFBIG: the tool
+    // reports that where it wrote, and a lost message does not end it.
+    if ((signalNumber == SIGPIPE || signalNumber == SIGXFSZ) && fromKernelForThisProcess(info))
+        return;
     for (std::size_t i = 0; i < kMaxPending; ++i)
         if (pendingUsed[i].load())
             ::unlink(pendingNames[i].data());
-    // The handler was installed with SA_RESETHAND: this ends the tool the
-    // way the signal would have.
+    // Back to the default action: the tool ends the way the signal would
+    // have ended it (the raised signal is delivered when the handler returns).
+    struct sigaction fallback
+    {
+    };
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signalNumber, &fallback, nullptr);
     ::raise(signalNumber);
 }
 
-void installHandlers()
+// A signal that someone else has taken (ignored since the tool was started,
+// as nohup does with SIGHUP, or handled by a sanitizer) is left alone.
+void handleIfDefault(int signalNumber, const struct sigaction& action)
+{
+    struct sigaction current
+    {
+    };
+    if (::sigaction(signalNumber, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+        current.sa_handler == SIG_DFL)
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
+} // namespace
+
+void removePendingFilesOnSignals()
 {
     static const bool installed = []
     {
         struct sigaction action
         {
         };
-        action.sa_handler = removePendingAndExit;
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        for (int signalNumber : kCleanUpSignals)
-            sigaddset(&action.sa_mask, signalNumber);
-        for (int signalNumber : kCleanUpSignals)
-            ::sigaction(signalNumber, &action, nullptr);
+        action.sa_sigaction = removePendingAndEnd;
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        // One clean-up at a time.
+        sigfillset(&action.sa_mask);
+        for (int signalNumber : kEndingSignals)
+            handleIfDefault(signalNumber, action);
+        for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
+            handleIfDefault(signalNumber, action);
         return true;
     }();
     (void)installed;
 }
 
+namespace
+{
+
 bool registerPending(const std::string& name)
 {
-    installHandlers();
+    removePendingFilesOnSignals();
     if (name.size() >= kMaxPathLength)
         return false;
     for (std::size_t i = 0; i < kMaxPending; ++i)
@@ -119,14 +160,22 @@ PendingFile::PendingFile(std::string finalPath_)
     {
         return ToolError("cannot write " + finalPath + ": " + why);
     };
+    // What the name leads to as the kernel follows it: a link into /proc
+    // (/dev/stdout) may lead to a pipe that has no name to follow.
+    struct stat named
+    {
+    };
+    if (::stat(finalPath.c_str(), &named) == 0)
+    {
+        if (S_ISDIR(named.st_mode))
+            throw refuse("it is a folder");
+        if (!S_ISREG(named.st_mode))
+            throw refuse("it is not a regular file (standard output is -)");
+    }
     struct stat existing
     {
     };
     const bool exists = ::stat(writtenPath.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        throw refuse("it is a folder");
-    if (exists && !S_ISREG(existing.st_mode))
-        throw refuse("it is not a regular file");
     if (exists && ::access(writtenPath.c_str(), W_OK) != 0)
         throw refuse(std::strerror(errno));
     const std::string folder = folderOf(writtenPath);

@@ -10,13 +10,21 @@ namespace ferrovane::host
 // folder (so that every reason it cannot be written shows before any work is
 // done, and the rename stays on one file system); commit() renames it into
 // place. Until then the final name is untouched; without commit() the
-// temporary file is removed again, also when the tool ends on SIGINT,
-// SIGTERM, SIGHUP or SIGPIPE.
+// temporary file is removed again, also when the tool ends on a signal
+// (see removePendingFilesOnSignals).
 //
 // A final name that is a symbolic link is written through: the link stays
 // and its target is replaced. A file that is replaced keeps its permissions
 // (and, where the user may set them, owner and group); one that the user may
 // not write is refused.
+// Makes every signal whose default action ends the process remove the
+// pending files first (each signal that is still at its default action).
+// SIGPIPE and SIGXFSZ that the kernel sends for a write of this process do
+// not end it: the write fails with EPIPE or EFBIG, and the tool reports that
+// where it wrote. The first PendingFile calls it; main calls it at the start,
+// so that the same holds for every write.
+void removePendingFilesOnSignals();
+
 class PendingFile
 {
 public:

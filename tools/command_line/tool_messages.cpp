@@ -1,5 +1,7 @@
 #include "command_line/tool_messages.h"
 
+#include "command_line/standard_streams.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -34,19 +36,24 @@ void summary(const char* format, ...)
         return;
     std::va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(summaryOnStandardError ? stderr : stdout, format, arguments);
+    std::va_list again;
+    va_copy(again, arguments);
+    std::string text(static_cast<std::size_t>(std::vsnprintf(nullptr, 0, format, arguments)), '\0');
     va_end(arguments);
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    writeText(summaryOnStandardError ? stderr : stdout, text);
 }
 
 void note(const std::string& text)
 {
     if (!quietMode)
-        std::fprintf(stderr, "ferrovane-host: note: %s\n", text.c_str());
+        writeText(stderr, "ferrovane-host: note: " + text + "\n");
 }
 
 void warning(const std::string& text)
 {
-    std::fprintf(stderr, "ferrovane-host: warning: %s\n", text.c_str());
+    writeText(stderr, "ferrovane-host: warning: " + text + "\n");
 }
 
 } // namespace ferrovane::host
