@@ -4,6 +4,7 @@
 #include "controller/qtz_controller.h"
 #include "editor/editor_snapshot.h"
 #include "hosting/windowcapture.h"
+#include "hosting/xvfbserver.h"
 #include "parameter_ids.h"
 #include "vstgui/linux/linuxresources.h"
 
@@ -68,6 +69,26 @@ TEST(ScreenshotTest, TheWindowShowsWhatTheEditorDraws)
     EXPECT_LE(worst, 1);
     cairo_surface_destroy(shot);
     cairo_surface_destroy(expected);
+    std::filesystem::remove_all(made);
+}
+
+// An X server started without -noreset resets when its last client
+// leaves: the tool keeps its one connection open from before the editor
+// opens until the picture is taken, so that no run meets a server that is
+// resetting.
+TEST(ScreenshotTest, EveryRunOnAServerThatResets)
+{
+    std::string error;
+    const auto server = Hosting::XvfbServer::start(error);
+    ASSERT_NE(server, nullptr) << error;
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / "ferrovane-screenshot-XXXXXX").string();
+    std::string made = folder;
+    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    const std::string command = std::string(FERROVANE_HOST) + " screenshot --quiet " +
+                                FERROVANE_BUNDLE + " " + made + "/editor.png";
+    for (int run = 0; run < 10; ++run)
+        ASSERT_EQ(std::system(command.c_str()), 0) << "run " << run << ": " << command;
     std::filesystem::remove_all(made);
 }
 

@@ -73,11 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "warning: cut.wav ends 0.10 s before its header says it does (a truncated "
                    "file?); rendering what there is"},
         DamageCase{"FileStrict", false, true, 1,
-                   "refusing cut.wav ends 0.10 s before its header says it does"},
+                   "ferrovane-host: cut.wav ends 0.10 s before its header says it does (a "
+                   "truncated file?), and --strict refuses a damaged input\n"},
         DamageCase{"Pipe", true, false, 0,
                    "warning: standard input ends 0.10 s before its header says it does"},
         DamageCase{"PipeStrict", true, true, 1,
-                   "refusing standard input ends 0.10 s before its header says it does"}),
+                   "ferrovane-host: standard input ends 0.10 s before its header says it does (a "
+                   "truncated file?), and --strict refuses a damaged input\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::size_t beyondFullScale(const AudioBuffer& audio)

@@ -77,11 +77,14 @@ protected:
         writeAudioFile(folder.path("in.wav"), testSignal(2, kInputFrames, 48000.0),
                        SampleFormat::float32);
         writeAudioFile(folder.path("in44.wav"), testSignal(1, 441, 44100.0), SampleFormat::float32);
+        writeAudioFile(folder.path("in384.wav"), testSignal(1, 3840, 384000.0),
+                       SampleFormat::float32);
         writeText(folder.path("text.wav"), "this is not audio\n");
         writeText(folder.path("out.wav"), "an earlier output");
         writeThreeChannels(folder.path("three.wav"));
         writeText(folder.path("garbage.vstpreset"), std::string(100, 'x'));
         std::filesystem::create_directory(folder.path("empty.vst3"));
+        std::filesystem::create_directory(folder.path("folder"));
         std::filesystem::create_directory(folder.path("folder.wav"));
         std::filesystem::create_directory(folder.path("folder.vstpreset"));
         std::filesystem::create_symlink("in.wav", folder.path("link.wav"));
@@ -119,7 +122,7 @@ TEST_P(Refusal, FailsCleanly)
     std::vector<std::string> names;
     for (const auto& [name, content] : before)
         names.push_back(name);
-    for (const char* folderName : {"empty.vst3", "folder.vstpreset", "folder.wav"})
+    for (const char* folderName : {"empty.vst3", "folder", "folder.vstpreset", "folder.wav"})
         names.push_back(folderName);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(folder.files(), names) << "left a file behind";
@@ -187,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"render", "BUNDLE", "-", "folder.wav"},
                     1,
                     "cannot write folder.wav: it is a folder"},
+        RefusalCase{"OutputIsAFolderWithoutExtension",
+                    {"render", "BUNDLE", "-", "folder"},
+                    1,
+                    "cannot write folder: it is a folder"},
         RefusalCase{"OutputInsideAFile",
                     {"render", "BUNDLE", "-", "in.wav/new.wav"},
                     1,
@@ -206,29 +213,41 @@ INSTANTIATE_TEST_SUITE_P(
                     "(Contents/"},
         RefusalCase{"UnknownParameter",
                     {"render", "BUNDLE", "-", "new.wav", "Gain=+3"},
-                    1,
+                    2,
                     "unknown parameter \"Gain\""},
         RefusalCase{"RejectedSwitchText",
                     {"render", "BUNDLE", "-", "new.wav", "HQ=maybe"},
-                    1,
+                    2,
                     "does not take \"maybe\" as a value of HQ; it takes off, on (any case), 0/1, "
                     "false/true, off/on, or '@'"},
         RefusalCase{"RejectedDriveText",
                     {"render", "BUNDLE", "-", "new.wav", "Drive=loud"},
-                    1,
+                    2,
                     "does not take \"loud\" as a value of Drive; it takes a number from -18.00 dB "
                     "to 18.00 dB"},
         RefusalCase{"RejectedRampText",
                     {"render", "BUNDLE", "-", "new.wav", "--ramp", "Drive=0..maybe"},
-                    1,
+                    2,
                     "does not take \"maybe\""},
         RefusalCase{"RampOfASwitch",
                     {"render", "BUNDLE", "-", "new.wav", "--ramp", "HQ=off..on"},
-                    1,
+                    2,
                     "HQ has 2 states: give its steps with --points"},
+        RefusalCase{"RejectedPointText",
+                    {"render", "BUNDLE", "-", "new.wav", "--points", "Drive=0:abc"},
+                    2,
+                    "does not take \"abc\" as a value of Drive"},
+        RefusalCase{"ParameterGivenTwice",
+                    {"render", "BUNDLE", "-", "new.wav", "Drive=+3", "--points", "Drive=0:+4"},
+                    2,
+                    "parameter Drive is given more than once"},
+        RefusalCase{"RampWithoutAnEnd",
+                    {"render", "BUNDLE", "-", "new.wav", "--ramp", "Drive=1...5"},
+                    2,
+                    "--ramp: \"1...5\" does not say where FROM ends and TO begins"},
         RefusalCase{"NormalizedOutOfRange",
                     {"render", "BUNDLE", "-", "new.wav", "Drive=@1.5"},
-                    1,
+                    2,
                     "from 0 to 1"},
         RefusalCase{"GarbagePreset",
                     {"render", "BUNDLE", "-", "new.wav", "--preset", "garbage.vstpreset"},
@@ -252,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot read nothere.vstpreset: No such file or directory"},
         RefusalCase{"SaveWithUnknownParameter",
                     {"save-preset", "BUNDLE", "p.vstpreset", "Mix=50"},
-                    1,
+                    2,
                     "unknown parameter \"Mix\""},
         RefusalCase{"SavePresetIntoMissingFolder",
                     {"save-preset", "BUNDLE", "nothere/p.vstpreset"},
@@ -280,6 +299,11 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "cannot write new.opus: Opus only supports sample rates of 8000, 12000, 16000, "
                     "24000, and 48000\n"},
+        RefusalCase{"VorbisAtARateItDoesNotTake",
+                    {"render", "BUNDLE", "in384.wav", "new.ogg"},
+                    1,
+                    "cannot write new.ogg: libsndfile cannot write Ogg Vorbis at 384000 Hz with 1 "
+                    "channel\n"},
         RefusalCase{"TwoSampleFormats",
                     {"render", "BUNDLE", "-", "new.wav", "--pcm16", "--pcm24"},
                     2,
@@ -288,6 +312,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {"analyze", "BUNDLE", "picture.jpg"},
                     2,
                     "analyze draws a PNG picture: name it *.png, not \"picture.jpg\""},
+        RefusalCase{"ScreenshotToStandardOutput",
+                    {"screenshot", "BUNDLE", "-"},
+                    2,
+                    "screenshot saves a PNG picture: name it *.png, not \"-\""},
+        RefusalCase{"ScreenshotToJpeg",
+                    {"screenshot", "BUNDLE", "shot.jpg"},
+                    2,
+                    "screenshot saves a PNG picture: name it *.png, not \"shot.jpg\""},
+        RefusalCase{"ScreenshotIntoMissingFolder",
+                    {"screenshot", "BUNDLE", "nothere/shot.png"},
+                    1,
+                    "cannot write nothere/shot.png: the folder nothere/ does not exist"},
         RefusalCase{"AnalyzeIntoMissingFolder",
                     {"analyze", "BUNDLE", "nothere/picture.png"},
                     1,
@@ -301,6 +337,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"render", "BUNDLE", "in.wav", "new.wav", "--seconds", "2"},
                     2,
                     "render does not take the option --seconds"},
+        RefusalCase{"OptionGivenTwice",
+                    {"render", "BUNDLE", "in.wav", "new.wav", "--block", "256", "--block", "512"},
+                    2,
+                    "--block is given more than once"},
+        RefusalCase{"BenchForAYear",
+                    {"bench", "BUNDLE", "--seconds", "3e7"},
+                    2,
+                    "--seconds must be from 0.01 to 86400, not 3e7"},
         RefusalCase{"UnknownCommand",
                     {"play", "BUNDLE"},
                     2,

@@ -71,5 +71,19 @@ TEST(ManualPage, TextIsPrintedAsWritten)
         EXPECT_EQ(troffText(c.text), c.troff) << c.text;
 }
 
+// Every line of the usage fits a terminal of 80 columns.
+TEST(Usage, LinesFitEightyColumns)
+{
+    std::vector<std::string> texts{toolUsage()};
+    for (const CommandEntry& entry : commandTable())
+        texts.push_back(commandUsage(entry));
+    for (const std::string& text : texts)
+    {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << line;
+    }
+}
+
 } // namespace
 } // namespace ferrovane::host

@@ -1,13 +1,11 @@
 #include "analysis/analysis_picture.h"
 
-#include "audio/file_formats.h"
 #include "command_line/tool_error.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -334,14 +332,6 @@ struct ContextDeleter
 };
 
 } // namespace
-
-bool fileTypeIsPng(const std::string& path)
-{
-    std::string extension = extensionOf(path);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == "png";
-}
 
 void drawAnalysisPicture(PendingFile& pending, const AnalysisPicture& picture)
 {

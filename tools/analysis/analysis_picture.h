@@ -47,7 +47,4 @@ struct AnalysisPicture
 // on failure.
 void drawAnalysisPicture(PendingFile& pending, const AnalysisPicture& picture);
 
-// Whether a path names a PNG file (by its extension, any case).
-bool fileTypeIsPng(const std::string& path);
-
 } // namespace ferrovane::host

@@ -4,6 +4,7 @@
 #include "command_line/tool_error.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
@@ -99,10 +100,11 @@ AudioFileSink::AudioFileSink(const std::string& path_, const FileType& type_,
     info.samplerate = static_cast<int>(std::lround(sampleRate));
     info.channels = static_cast<int>(channels);
     info.format = sndfileFormat(type, sample);
+    cannotEncode = "libsndfile cannot write " + describedAs + " at " +
+                   std::to_string(info.samplerate) + " Hz with " + std::to_string(channels) +
+                   " channel" + (channels == 1 ? "" : "s");
     if (!sf_format_check(&info))
-        throw refuse("libsndfile cannot write " + describedAs + " at " +
-                     std::to_string(info.samplerate) + " Hz with " + std::to_string(channels) +
-                     " channel" + (channels == 1 ? "" : "s"));
+        throw refuse(cannotEncode);
     if (!type.sampleFormats.empty())
     {
         const SampleFormat format = sample.value_or(type.sampleFormats.front());
@@ -147,9 +149,13 @@ AudioFileSink::AudioFileSink(const std::string& path_, const FileType& type_,
         pending.emplace(path);
         fd = pending->descriptor();
     }
+    errno = 0;
     file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     if (!file)
-        throw refuse(sndfileError(nullptr));
+    {
+        const int systemError = errno;
+        throw refuse(whyFailed(nullptr, systemError));
+    }
     if (large)
         sf_command(file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
 }
@@ -184,6 +190,7 @@ void AudioFileSink::write(const float* const* channels, std::size_t frames)
     const std::size_t samples = frames * channelCount;
     const auto count = static_cast<sf_count_t>(frames);
     sf_count_t written = 0;
+    errno = 0;
     if (integers)
     {
         ints.resize(samples);
@@ -206,16 +213,31 @@ void AudioFileSink::write(const float* const* channels, std::size_t frames)
         written = sf_writef_float(file, floats.data(), count);
     }
     if (written != count)
-        throw ToolError("cannot write " + shownName() + ": " + sndfileError(file));
+    {
+        const int systemError = errno;
+        throw ToolError("cannot write " + shownName() + ": " + whyFailed(file, systemError));
+    }
     framesWritten += frames;
+}
+
+std::string AudioFileSink::whyFailed(SNDFILE* failed, int systemError) const
+{
+    // An encoder that refuses the set-up (Vorbis at 384 kHz, found only when
+    // it starts) gets a text about reading.
+    if (sf_error(failed) == SF_ERR_UNRECOGNISED_FORMAT)
+        return cannotEncode;
+    return sndfileError(failed, systemError);
 }
 
 void AudioFileSink::finish()
 {
+    errno = 0;
     const int closed = sf_close(file);
+    const int systemError = errno;
     file = nullptr;
     if (closed != 0)
-        throw ToolError("cannot write " + shownName() + ": " + sf_error_number(closed));
+        throw ToolError("cannot write " + shownName() + ": " +
+                        sndfileCloseError(closed, systemError));
     if (pending)
         pending->commit();
 }

@@ -59,10 +59,12 @@ public:
 
 private:
     std::string shownName() const;
+    std::string whyFailed(SNDFILE* failed, int systemError) const;
     float checked(float sample, std::size_t channel, std::size_t frame);
 
     std::string path;
     std::string describedAs;
+    std::string cannotEncode; // why, when libsndfile cannot encode the type at the rate
     const FileType& type;
     std::optional<PendingFile> pending;
     SNDFILE* file{nullptr};

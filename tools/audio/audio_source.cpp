@@ -59,6 +59,7 @@ AudioFileSource::AudioFileSource(const std::string& path_)
     {
         if (::isatty(STDIN_FILENO) == 1)
             throw refuse("it is a terminal; give a file, or pipe audio into the tool");
+        errno = 0;
         file = sf_open_fd(STDIN_FILENO, SFM_READ, &info, SF_FALSE);
     }
     else
@@ -72,10 +73,12 @@ AudioFileSource::AudioFileSource(const std::string& path_)
             throw refuse("it is a folder");
         if (::access(path.c_str(), R_OK) != 0)
             throw refuse(std::strerror(errno));
+        errno = 0;
         file = sf_open(path.c_str(), SFM_READ, &info);
     }
+    const int systemError = errno;
     if (!file)
-        throw refuse(sndfileError(nullptr));
+        throw refuse(sndfileError(nullptr, systemError));
     if (info.channels < 1 || static_cast<std::size_t>(info.channels) > kMaxFileChannels)
     {
         sf_close(file);
@@ -121,10 +124,12 @@ std::size_t AudioFileSource::read(float* const* channels, std::size_t frames)
 {
     const std::size_t count = channelCount();
     interleaved.resize(frames * count);
+    errno = 0;
     const sf_count_t got =
         sf_readf_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
+    const int systemError = errno;
     if (got < 0 || (static_cast<std::size_t>(got) < frames && sf_error(file) != SF_ERR_NO_ERROR))
-        throw ToolError("cannot read " + name() + ": " + sndfileError(file));
+        throw ToolError("cannot read " + name() + ": " + sndfileError(file, systemError));
     const auto frameCount = static_cast<std::size_t>(got);
     for (std::size_t c = 0; c < count; ++c)
         for (std::size_t f = 0; f < frameCount; ++f)

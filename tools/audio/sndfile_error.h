@@ -7,9 +7,14 @@
 namespace ferrovane::host
 {
 
-// libsndfile's message for the last error of `file` (or of the last open,
-// for null) as part of a sentence: without its "Error : " lead or a final
-// point.
-std::string sndfileError(SNDFILE* file);
+// Why a libsndfile call failed, in the tool's words, to follow "cannot read
+// X: " or "cannot write X: ". `systemError` is errno just after the call:
+// when the system refused, it is that error's text.
+
+// The last error of `file`, or of the last open for null.
+std::string sndfileError(SNDFILE* file, int systemError);
+// An error number that sf_close returned, which need not be one of
+// libsndfile's (whose sf_error_number would print to standard output).
+std::string sndfileCloseError(int error, int systemError);
 
 } // namespace ferrovane::host

@@ -25,7 +25,8 @@ std::string commandNames()
 }
 
 void takeOption(CommandLine& line, const CommandEntry& entry,
-                const std::vector<std::string>& arguments, std::size_t& i)
+                const std::vector<std::string>& arguments, std::size_t& i,
+                std::vector<std::string>& given)
 {
     const std::string& argument = arguments[i];
     std::string name = argument;
@@ -40,6 +41,9 @@ void takeOption(CommandLine& line, const CommandEntry& entry,
         throw UsageError("unknown option " + name);
     if (std::find(entry.options.begin(), entry.options.end(), name) == entry.options.end())
         throw UsageError(entry.name + " does not take the option " + name);
+    if (!option->adds && std::find(given.begin(), given.end(), name) != given.end())
+        throw UsageError(name + " is given more than once");
+    given.push_back(name);
     if (option->valueName.empty())
     {
         if (value)
@@ -97,6 +101,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     line.request = Request::run;
 
     bool optionsEnded = false;
+    std::vector<std::string> optionsGiven;
     for (std::size_t i = 1; i < arguments.size(); ++i)
     {
         const std::string& argument = arguments[i];
@@ -105,7 +110,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         else if (argument == "--")
             optionsEnded = true;
         else if (argument.size() > 1 && argument.front() == '-')
-            takeOption(line, *entry, arguments, i);
+            takeOption(line, *entry, arguments, i, optionsGiven);
         else if (entry->takesSettings && argument.find('=') != std::string::npos)
         {
             const auto equals = argument.find('=');

@@ -13,6 +13,10 @@ namespace ferrovane::host
 constexpr int kDefaultBlockSize = 512;
 constexpr int kMaxBlockSize = 1 << 16;
 constexpr double kDefaultBenchSeconds = 5.0;
+// Below a hundredth of a second the timing says nothing; a day is beyond
+// what anyone waits for.
+constexpr double kMinBenchSeconds = 0.01;
+constexpr double kMaxBenchSeconds = 86400.0;
 
 // NAME=VALUE as typed: NAME is a parameter title or ID; VALUE is a text for
 // the plug-in to read, or '@' and a normalized value.

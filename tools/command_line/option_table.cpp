@@ -5,11 +5,20 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace ferrovane::host
 {
 namespace
 {
+
+// 0.01, 86400: as few digits as the number needs.
+std::string shortNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 double parseNumber(const std::string& text, const std::string& what)
 {
@@ -53,6 +62,11 @@ void addRamp(CommandLine& line, const std::string& text)
     const auto dots = span.find("..");
     if (dots == std::string::npos)
         throw UsageError("--ramp: expected NAME=FROM..TO, got \"" + text + "\"");
+    // "1...5" could be 1 to .5 or 1. to 5.
+    if (span.find('.', dots + 2) == dots + 2 || span.find("..", dots + 2) != std::string::npos)
+        throw UsageError("--ramp: \"" + span +
+                         "\" does not say where FROM ends and TO begins; "
+                         "write FROM..TO with one \"..\" between two values (such as 1..0.5)");
     line.automation.push_back(
         {name, {{0.0, span.substr(0, dots)}, {1.0, span.substr(dots + 2)}}, true});
 }
@@ -92,8 +106,15 @@ void setDither(CommandLine& line, const std::string& value)
 void setSeconds(CommandLine& line, const std::string& value)
 {
     line.benchSeconds = parseNumber(value, "--seconds");
-    if (line.benchSeconds <= 0.0)
-        throw UsageError("--seconds must be more than 0, not " + value);
+    if (!(line.benchSeconds >= kMinBenchSeconds && line.benchSeconds <= kMaxBenchSeconds))
+        throw UsageError("--seconds must be from " + shortNumber(kMinBenchSeconds) + " to " +
+                         shortNumber(kMaxBenchSeconds) + ", not " + value);
+}
+
+void setType(CommandLine& line, const std::string& value)
+{
+    // "--type .wav" names the same type as "--type wav".
+    line.type = !value.empty() && value.front() == '.' ? value.substr(1) : value;
 }
 
 std::vector<Option> makeTable()
@@ -132,11 +153,11 @@ std::vector<Option> makeTable()
          setDither},
         {"--ramp", "NAME=A..B",
          "move a continuous parameter from A to B over the whole file; the last block has B",
-         addRamp},
+         addRamp, true},
         {"--points", "NAME=T:V,...",
          "automation points, T in seconds: straight lines between them, a switch steps at its "
          "point's time",
-         addPoints},
+         addPoints, true},
         {"--preset", "FILE", "load a .vstpreset first",
          [](CommandLine& line, const std::string& value)
          {
@@ -150,10 +171,7 @@ std::vector<Option> makeTable()
         {"--type", "EXT",
          "file type of OUT instead of its extension; for OUT - (standard output) it is wav "
          "unless given",
-         [](CommandLine& line, const std::string& value)
-         {
-             line.type = value;
-         }},
+         setType},
         {"--strict", "", "refuse a damaged input (one that ends before its header says it does)",
          [](CommandLine& line, const std::string&)
          {
@@ -167,8 +185,8 @@ std::vector<Option> makeTable()
              line.quiet = true;
          }},
         {"--seconds", "S",
-         "seconds of audio per timed run (default " +
-             std::to_string(static_cast<int>(kDefaultBenchSeconds)) + ")",
+         "seconds of audio per timed run, " + shortNumber(kMinBenchSeconds) + " to " +
+             shortNumber(kMaxBenchSeconds) + " (default " + shortNumber(kDefaultBenchSeconds) + ")",
          setSeconds},
     };
     return table;

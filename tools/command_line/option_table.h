@@ -18,6 +18,9 @@ struct Option
     std::string help;
     // Takes the value into the command line; throws UsageError for a bad value.
     void (*apply)(CommandLine& line, const std::string& value);
+    // May be given more than once, each time adding to a list; any other
+    // option given twice is refused.
+    bool adds{false};
 };
 
 const std::vector<Option>& optionTable();

@@ -88,8 +88,10 @@ std::string toolUsage()
         "usage: ferrovane-host COMMAND BUNDLE ... [options]\n\n" + toolSummary() + ":\n\n";
     for (const CommandEntry& entry : commandTable())
         text += "  " + entry.name + " " + entry.arguments + "\n" + wrapped(entry.summary, "      ");
-    text += "\n\"ferrovane-host help COMMAND\" or \"ferrovane-host COMMAND --help\" shows a "
-            "command's\noptions; \"ferrovane-host --version\" shows the version.\n";
+    text += "\n" + wrapped("\"ferrovane-host help COMMAND\" or \"ferrovane-host COMMAND --help\" "
+                           "shows a command's options; \"ferrovane-host --version\" shows the "
+                           "version.",
+                           "");
     return text;
 }
 
@@ -99,7 +101,7 @@ std::string commandUsage(const CommandEntry& entry)
                        (entry.options.empty() ? "" : " [options]") + "\n\n" +
                        wrapped(entry.summary, "");
     if (!entry.details.empty())
-        text += "\n" + entry.details + "\n";
+        text += "\n" + wrapped(entry.details, "");
     if (!entry.options.empty())
     {
         text += "\noptions:\n";

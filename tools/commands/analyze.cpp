@@ -3,6 +3,7 @@
 #include "analysis/analysis_picture.h"
 #include "analysis/spectrum.h"
 #include "audio/default_sample_rate.h"
+#include "command_line/file_names.h"
 #include "command_line/tool_error.h"
 #include "command_line/tool_messages.h"
 #include "plugin/block_processor.h"
@@ -196,8 +197,7 @@ SpectrumPlot measureSpectrum(const std::shared_ptr<PluginModule>& module, ParamV
 void runAnalyze(const CommandLine& line)
 {
     const std::string& output = line.positional.back();
-    if (!fileTypeIsPng(output))
-        throw UsageError("analyze draws a PNG picture: name it *.png, not \"" + output + "\"");
+    requirePngName("analyze draws", output);
     PendingFile pending(output);
     auto module = std::make_shared<PluginModule>(line.bundle());
     AnalysisPicture picture;

@@ -21,8 +21,8 @@ const std::vector<CommandEntry>& commandTable()
          "BUNDLE IN OUT [NAME=VALUE...]",
          "processes a mono or stereo file block by block into OUT, in the file type its "
          "extension names",
-         "IN is any file libsndfile reads, or - for standard input; with --test-signal, the\n"
-         "built-in signal takes its place. OUT may be - for standard output. OUT never\n"
+         "IN is any file libsndfile reads, or - for standard input; with --test-signal, the "
+         "built-in signal takes its place. OUT may be - for standard output. OUT never "
          "replaces IN, and appears only when it is complete.",
          2,
          3,
@@ -61,7 +61,7 @@ const std::vector<CommandEntry>& commandTable()
         {"screenshot",
          "BUNDLE OUT.png [NAME=VALUE...]",
          "opens the editor with the given settings and saves its window as a picture",
-         "On the current X display, or on a private Xvfb that it starts and stops\n"
+         "On the current X display, or on a private Xvfb that it starts and stops "
          "itself when there is none.",
          2,
          2,

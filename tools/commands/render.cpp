@@ -3,6 +3,7 @@
 #include "audio/audio_sink.h"
 #include "audio/audio_source.h"
 #include "audio/default_signal.h"
+#include "command_line/file_names.h"
 #include "command_line/progress.h"
 #include "command_line/tool_error.h"
 #include "command_line/tool_messages.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -43,8 +45,13 @@ bool sameFile(const std::string& a, const std::string& b)
 
 std::string seconds(std::size_t frames, double sampleRate)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frames) / sampleRate);
+    char text[48];
+    const double time = static_cast<double>(frames) / sampleRate;
+    // Shorter than the hundredths show: the samples themselves.
+    if (frames > 0 && time < 0.005)
+        std::snprintf(text, sizeof text, "%zu sample%s", frames, frames == 1 ? "" : "s");
+    else
+        std::snprintf(text, sizeof text, "%.2f s", time);
     return text;
 }
 
@@ -108,6 +115,36 @@ std::string nonFiniteReport(const NonFiniteSamples& bad, double sampleRate)
            channels + ", the first at " + seconds(bad.firstFrame, sampleRate);
 }
 
+ToolError refusedAsDamaged(const AudioSource& source, std::size_t missing)
+{
+    return ToolError(damage(source, missing) + ", and --strict refuses a damaged input");
+}
+
+// Automation points that the rendered audio ends before.
+void noteUnreachedPoints(const std::vector<ParameterCourse>& courses, std::size_t frames,
+                         double sampleRate)
+{
+    for (const ParameterCourse& course : courses)
+    {
+        if (course.isRamp)
+            continue;
+        const auto unreached = std::find_if(
+            course.points.begin(), course.points.end(),
+            [&](const CoursePoint& point)
+            { return point.time > 0.0 && point.time * sampleRate >= static_cast<double>(frames); });
+        const auto count = static_cast<std::size_t>(course.points.end() - unreached);
+        if (count == 0)
+            continue;
+        char at[32];
+        std::snprintf(at, sizeof at, "%.2f s", unreached->time);
+        note(course.parameter->title +
+             (count == 1 ? "'s point at " + std::string(at) + " is"
+                         : "'s " + std::to_string(count) + " points from " + at + " on are") +
+             " after the end (" + seconds(frames, sampleRate) + ") and " +
+             (count == 1 ? "was" : "were") + " not reached");
+    }
+}
+
 } // namespace
 
 void runRender(const CommandLine& line)
@@ -125,6 +162,9 @@ void runRender(const CommandLine& line)
             "\"; for the built-in test signal, give --test-signal OUT" +
             (line.settings.empty() ? "" : " (a file name that contains '=' goes after --)"));
     const std::string& output = positional.back();
+    // Said before the file type, which a folder's name need not have.
+    if (output != kStandardStream && std::filesystem::is_directory(output))
+        throw ToolError("cannot write " + output + ": it is a folder");
     const std::optional<std::string> input =
         line.testSignal ? std::nullopt : std::optional<std::string>(positional[1]);
     const FileType& type = outputFileType(output, line.type, line.format);
@@ -157,7 +197,7 @@ void runRender(const CommandLine& line)
     else
         source = std::make_unique<AudioBufferSource>(defaultSignal(), "the built-in test signal");
     if (missing > 0 && line.strict)
-        throw ToolError("refusing " + damage(*source, missing) + " (--strict)");
+        throw refusedAsDamaged(*source, missing);
     if (missing > 0)
         warning(damage(*source, missing) + "; rendering what there is");
 
@@ -206,7 +246,7 @@ void runRender(const CommandLine& line)
         file && file->missingFrames() > missing)
     {
         if (line.strict)
-            throw ToolError("refusing " + damage(*source, file->missingFrames()) + " (--strict)");
+            throw refusedAsDamaged(*source, file->missingFrames());
         warning(damage(*source, file->missingFrames()) + "; rendered what there was");
     }
     if (position == 0)
@@ -215,14 +255,18 @@ void runRender(const CommandLine& line)
     if (presetFile)
         writePresetFile(*presetFile, instance->saveState());
     const std::string outputName = sink.isStandardOutput() ? "standard output" : output;
+    const bool takesFloat = std::find(type.sampleFormats.begin(), type.sampleFormats.end(),
+                                      SampleFormat::float32) != type.sampleFormats.end();
     if (sink.clippedSamples() > 0)
         warning(std::to_string(sink.clippedSamples()) + " samples beyond full scale clipped in " +
                 outputName + " (" + sink.description() +
-                "; --float keeps them where the file type takes it)");
+                (takesFloat ? "; --float keeps them)" : ", which has no float samples)"));
     if (const NonFiniteSamples& bad = sink.nonFiniteSamples(); bad.count > 0)
         warning(nonFiniteReport(bad, sampleRate) +
                 (sink.keepsNonFinite() ? "; written as they are to " : "; written as silence in ") +
                 outputName);
+    noteUnreachedPoints(courses, position, sampleRate);
+    instance->showComponentStateInController();
 
     summary("rendered %s (%s, %zu channel%s, %.0f Hz) through \"%s\" in %d-sample blocks, "
             "%.3f s\n",
@@ -239,7 +283,8 @@ void runRender(const CommandLine& line)
                     parameters.currentValueText(*course.parameter).c_str());
     summary("wrote %s (%s)\n", outputName.c_str(), sink.description().c_str());
     if (line.savePreset)
-        summary("wrote %s (preset)\n", line.savePreset->c_str());
+        summary("wrote %s (preset of \"%s\")\n", line.savePreset->c_str(),
+                instance->audioClass().name.c_str());
 }
 
 } // namespace ferrovane::host

@@ -1,6 +1,7 @@
 #include "commands/commands.h"
 
 #include "audio/default_sample_rate.h"
+#include "command_line/file_names.h"
 #include "command_line/tool_messages.h"
 #include "plugin/block_processor.h"
 #include "plugin/plugin_instance.h"
@@ -27,6 +28,7 @@ void runSavePreset(const CommandLine& line)
     BlockProcessor processor(*instance, setup);
     processor.flush(courses);
     instance->stopProcessing();
+    instance->showComponentStateInController();
 
     writePresetFile(pending, instance->saveState());
     summary("wrote %s (preset of \"%s\")\n", output.c_str(), instance->audioClass().name.c_str());

@@ -1,6 +1,7 @@
 #include "commands/commands.h"
 
 #include "audio/pending_file.h"
+#include "command_line/file_names.h"
 #include "command_line/tool_error.h"
 #include "command_line/tool_messages.h"
 #include "plugin/parameter_set.h"
@@ -32,22 +33,24 @@ constexpr auto kFirstRefreshLimit = 10s;
 // After the first refresh, for the server to take the editor's drawing.
 constexpr auto kSettle = 100ms;
 
-// The current display, or a private Xvfb when there is none to open.
-std::unique_ptr<Hosting::XvfbServer> displayForEditor()
+// The parent window on the current display, or on a private Xvfb started
+// into `server` when there is none to open. The window's connection is the
+// first the tool makes: a server that resets when its last client leaves
+// never sees the tool leave before the editor is open.
+std::unique_ptr<Hosting::ParentWindow>
+openParentWindow(std::unique_ptr<Hosting::XvfbServer>& server)
 {
-    if (std::getenv("DISPLAY") != nullptr)
-    {
-        xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
-        const bool usable = !xcb_connection_has_error(probe);
-        xcb_disconnect(probe);
-        if (usable)
-            return nullptr;
-    }
     std::string error;
-    auto server = Hosting::XvfbServer::start(error);
+    if (std::getenv("DISPLAY") != nullptr)
+        if (auto parent = Hosting::ParentWindow::open(kParentSide, kParentSide, error))
+            return parent;
+    server = Hosting::XvfbServer::start(error);
     if (!server)
         throw ToolError("no X display and no private one: " + error);
-    return server;
+    auto parent = Hosting::ParentWindow::open(kParentSide, kParentSide, error);
+    if (!parent)
+        throw ToolError(error);
+    return parent;
 }
 
 // The editor attached to a parent window as a host attaches it; removed and
@@ -91,6 +94,8 @@ private:
 void runScreenshot(const CommandLine& line)
 {
     const std::string& output = line.positional.back();
+    requirePngName("screenshot saves", output);
+    PendingFile file(output);
     PluginInstance instance(std::make_shared<PluginModule>(line.bundle()));
     const ParameterSet parameters(instance.controller());
     for (const ParameterSetting& setting : line.settings)
@@ -100,11 +105,8 @@ void runScreenshot(const CommandLine& line)
                                                   parameters.readValue(parameter, setting.value));
     }
 
-    const auto server = displayForEditor();
-    std::string error;
-    const auto parent = Hosting::ParentWindow::open(kParentSide, kParentSide, error);
-    if (!parent)
-        throw ToolError(error);
+    std::unique_ptr<Hosting::XvfbServer> server;
+    const auto parent = openParentWindow(server);
     IPtr<Hosting::RunLoop> loop = owned(new Hosting::RunLoop);
     Hosting::WindowPixels picture;
     {
@@ -121,7 +123,6 @@ void runScreenshot(const CommandLine& line)
     if (picture.pixels.empty())
         throw ToolError("cannot read the editor's window");
 
-    PendingFile file(output);
     if (!Hosting::writePng(picture, file.path()))
         throw ToolError("cannot write " + output);
     file.commit();

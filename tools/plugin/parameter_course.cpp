@@ -63,7 +63,7 @@ std::vector<ParameterCourse> resolveCourses(const ParameterSet& parameters,
             std::any_of(courses.begin(), courses.end(),
                         [&](const ParameterCourse& c) { return c.parameter == course.parameter; });
         if (twice)
-            throw ToolError("parameter " + course.parameter->title + " is given more than once");
+            throw UsageError("parameter " + course.parameter->title + " is given more than once");
         courses.push_back(std::move(course));
     };
 
@@ -77,9 +77,9 @@ std::vector<ParameterCourse> resolveCourses(const ParameterSet& parameters,
         const ParameterEntry& parameter = parameters.get(course.name);
         const bool steps = parameter.info.stepCount > 0;
         if (course.isRamp && steps)
-            throw ToolError("--ramp moves a continuous parameter, and " + parameter.title +
-                            " has " + std::to_string(parameter.info.stepCount + 1) +
-                            " states: give its steps with --points");
+            throw UsageError("--ramp moves a continuous parameter, and " + parameter.title +
+                             " has " + std::to_string(parameter.info.stepCount + 1) +
+                             " states: give its steps with --points");
         if (course.isRamp && !duration)
             throw ToolError("--ramp spans the whole input, whose length its header does not "
                             "give; use --points with times in seconds");

@@ -34,8 +34,9 @@ struct ParameterCourse
 
 // Reads the settings and the automation of a command line through the
 // plug-in; a ramp spans `duration` seconds, which a ramp needs. Throws
-// ToolError for an unknown parameter, a value the plug-in does not take, a
-// parameter given twice, a ramp of a switch or one without a duration.
+// UsageError for an unknown parameter, a value the plug-in does not take, a
+// parameter given twice or a ramp of a switch; ToolError for a ramp without
+// a duration.
 std::vector<ParameterCourse> resolveCourses(const ParameterSet& parameters,
                                             const std::vector<ParameterSetting>& settings,
                                             const std::vector<Automation>& automation,

@@ -138,8 +138,8 @@ const ParameterEntry& ParameterSet::get(const std::string& nameOrId) const
     for (const auto& entry : list)
         known +=
             (known.empty() ? "" : ", ") + entry.title + " (" + std::to_string(entry.info.id) + ")";
-    throw ToolError("unknown parameter \"" + nameOrId + "\"; the plug-in has " +
-                    (known.empty() ? "none" : known));
+    throw UsageError("unknown parameter \"" + nameOrId + "\"; the plug-in has " +
+                     (known.empty() ? "none" : known));
 }
 
 ParamValue ParameterSet::readValue(const ParameterEntry& parameter, const std::string& text) const
@@ -151,8 +151,8 @@ ParamValue ParameterSet::readValue(const ParameterEntry& parameter, const std::s
         const char* end = text.data() + text.size();
         const auto [stop, error] = std::from_chars(begin, end, value);
         if (begin == end || error != std::errc() || stop != end || !(value >= 0.0 && value <= 1.0))
-            throw ToolError("\"" + text + "\" for " + parameter.title +
-                            ": a normalized value after '@' must be a number from 0 to 1");
+            throw UsageError("\"" + text + "\" for " + parameter.title +
+                             ": a normalized value after '@' must be a number from 0 to 1");
         return value;
     }
     std::u16string wide = toUtf16(text);
@@ -179,8 +179,8 @@ ParamValue ParameterSet::readValue(const ParameterEntry& parameter, const std::s
     }
     else
         takes = "a number from " + valueText(parameter, 0.0) + " to " + valueText(parameter, 1.0);
-    throw ToolError("the plug-in does not take \"" + text + "\" as a value of " + parameter.title +
-                    "; it takes " + takes + ", or '@' and a normalized value from 0 to 1");
+    throw UsageError("the plug-in does not take \"" + text + "\" as a value of " + parameter.title +
+                     "; it takes " + takes + ", or '@' and a normalized value from 0 to 1");
 }
 
 std::optional<ParamValue> ParameterSet::stepByText(const ParameterEntry& parameter,

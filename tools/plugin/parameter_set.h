@@ -30,7 +30,7 @@ public:
     // By exact title, then by title without regard to case, then by numeric
     // ID. Null if none matches.
     const ParameterEntry* find(const std::string& nameOrId) const;
-    // As find, but throws ToolError naming the parameters there are.
+    // As find, but throws UsageError naming the parameters there are.
     const ParameterEntry& get(const std::string& nameOrId) const;
 
     // VALUE of NAME=VALUE: '@' and a number from 0 to 1 is the normalized
@@ -40,7 +40,7 @@ public:
     // true/false and on/off. A value outside 0..1 is clamped, and a stepped
     // parameter gets the step the plug-in shows for the value. When the
     // value shows differently from how it was written ("abc5" read as 5.00),
-    // a note says so. Throws ToolError saying what the parameter takes.
+    // a note says so. Throws UsageError saying what the parameter takes.
     Steinberg::Vst::ParamValue readValue(const ParameterEntry& parameter,
                                          const std::string& text) const;
 

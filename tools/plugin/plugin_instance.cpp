@@ -225,6 +225,15 @@ void PluginInstance::loadState(const PresetContents& preset, const std::string& 
                 "the controller state in " + name);
 }
 
+void PluginInstance::showComponentStateInController()
+{
+    if (!controllerPtr)
+        return;
+    auto stream = owned(new Hosting::MemoryStream());
+    if (componentPtr->getState(stream) == kResultOk)
+        controllerPtr->setComponentState(streamOf(streamBytes(stream)));
+}
+
 std::unique_ptr<PluginInstance> openInstance(const std::string& bundle,
                                              const std::optional<PresetContents>& preset,
                                              const std::string& presetName)

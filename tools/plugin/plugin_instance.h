@@ -61,6 +61,10 @@ public:
     // component, then the component state and the controller state to the
     // controller, as a host loading a preset does.
     void loadState(const PresetContents& preset, const std::string& name);
+    // Hands the component's state to the controller, so that what the
+    // controller shows is what the component took (a value between a
+    // switch's steps may be read differently by the two).
+    void showComponentStateInController();
 
 private:
     void create();

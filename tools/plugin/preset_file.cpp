@@ -9,7 +9,6 @@
 #include <cstring>
 #include <cstdio>
 #include <memory>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -233,14 +232,6 @@ void writePresetFile(const std::string& path, const PresetContents& contents)
 {
     PendingFile pending(path);
     writePresetFile(pending, contents);
-}
-
-void requirePresetName(const std::string& path)
-{
-    constexpr std::string_view kExtension = ".vstpreset";
-    if (path.size() <= kExtension.size() ||
-        path.compare(path.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
-        throw UsageError("a preset is written as NAME.vstpreset, not as \"" + path + "\"");
 }
 
 } // namespace ferrovane::host

@@ -38,8 +38,4 @@ void writePresetFile(const std::string& path, const PresetContents& contents);
 // Writes into a pending file made beforehand, and commits it.
 void writePresetFile(PendingFile& pending, const PresetContents& contents);
 
-// A preset written by the tool is named *.vstpreset, so that a slip of the
-// keyboard cannot turn an audio file into a preset; throws UsageError.
-void requirePresetName(const std::string& path);
-
 } // namespace ferrovane::host
