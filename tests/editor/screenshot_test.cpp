@@ -87,9 +87,11 @@ TEST(ScreenshotTest, EveryRunOnAServerThatResets)
     ASSERT_NE(::mkdtemp(made.data()), nullptr);
     const std::string command = std::string(FERROVANE_HOST) + " screenshot --quiet " +
                                 FERROVANE_BUNDLE + " " + made + "/editor.png";
+    int failed = 0;
     for (int run = 0; run < 10; ++run)
-        ASSERT_EQ(std::system(command.c_str()), 0) << "run " << run << ": " << command;
+        failed += std::system(command.c_str()) != 0;
     std::filesystem::remove_all(made);
+    EXPECT_EQ(failed, 0) << "runs of " << command;
 }
 
 } // namespace
