@@ -40,14 +40,6 @@ void writeThreeChannels(const std::string& path)
     sf_close(file);
 }
 
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 constexpr std::size_t kInputFrames = 4800;
 constexpr std::size_t kInputAudioBytes = kInputFrames * 2 * sizeof(float);
 

@@ -80,10 +80,9 @@ TEST(OutputFile, FileSizeLimitIsAWriteError)
     const ToolRun run = folder.run({"render", bundle(), "--test-signal", "out.wav"}, limited);
 
     EXPECT_EQ(run.exitStatus, 1) << run.err;
-    EXPECT_EQ(run.err.find("ferrovane-host: cannot write out.wav: File too large\n"),
-              run.err.find("ferrovane-host: "))
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 1u) << run.err;
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: cannot write out.wav: File too large\n"), 1u)
         << run.err;
-    EXPECT_EQ(run.err.rfind("ferrovane-host: "), run.err.find("ferrovane-host: ")) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(folder.files(), std::vector<std::string>{"out.wav"});
     EXPECT_EQ(fileBytes(folder.path("out.wav")), "an earlier output");

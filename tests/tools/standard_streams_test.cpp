@@ -5,7 +5,7 @@
 
 #include "tool_runner.h"
 
-#include "audio_file.h"
+#include "audio/audio_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,6 @@ namespace ferrovane::host::testing
 {
 namespace
 {
-
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 constexpr std::size_t kTestSignalFrames = 4 * 48000;
 

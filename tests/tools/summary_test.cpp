@@ -4,7 +4,7 @@
 #include "reference_render.h"
 #include "tool_runner.h"
 
-#include "audio_file.h"
+#include "audio/audio_file.h"
 
 #include <gtest/gtest.h>
 

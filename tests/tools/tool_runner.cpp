@@ -119,6 +119,14 @@ std::string fileBytes(const std::string& path)
     return text.str();
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 RunningTool::RunningTool(pid_t child_, int input_, int inputReadEnd_, std::filesystem::path folder_)
     : child(child_)
     , input(input_)

@@ -100,5 +100,7 @@ private:
 std::string bundle();
 // The bytes of a file.
 std::string fileBytes(const std::string& path);
+// How often `part` (not empty) stands in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part);
 
 } // namespace ferrovane::host::testing
