@@ -4,6 +4,8 @@
 #include "pe_file.h"
 #include "version_info.h"
 
+#include "editor/editor_images.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,8 +110,13 @@ TEST_P(WindowsModuleTest, CarriesTheImagesAsDataResourcesInEnglish)
     for (const PeResource& r : pe.resources)
         data += r.type.text == u"DATA";
     EXPECT_EQ(data, 3u);
-    for (const char* stored : {"DRIVER_KNOB.PNG", "HQ_BUTTON.PNG", "VST_BACKGROUND.BMP"})
+    for (const char* file :
+         {ferrovane::kBackgroundImage, ferrovane::kKnobImage, ferrovane::kSwitchImage})
     {
+        // The resource script stores each image under its file name in capitals.
+        std::string stored = file;
+        std::transform(stored.begin(), stored.end(), stored.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         SCOPED_TRACE(stored);
         PeResourceId type;
         type.text = u"DATA";
@@ -118,9 +125,9 @@ TEST_P(WindowsModuleTest, CarriesTheImagesAsDataResourcesInEnglish)
         const PeResource* resource = find(type, name);
         ASSERT_NE(resource, nullptr);
         EXPECT_EQ(resource->language, kEnglishUnitedStates);
-        const std::vector<unsigned char> image = readFile(kResourceDir + "/" + lower(stored));
+        const std::vector<unsigned char> image = readFile(kResourceDir + "/" + file);
         ASSERT_FALSE(image.empty());
-        EXPECT_TRUE(resource->data == image) << "differs from resource/" << lower(stored);
+        EXPECT_TRUE(resource->data == image) << "differs from resource/" << file;
     }
 }
 
