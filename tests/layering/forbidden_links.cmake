@@ -1,12 +1,14 @@
-# cmake [-DREADELF=<readelf> -DPROGRAMS=<file;...>] -DLINK_LINES=<file> -P no_gui_libraries.cmake
+# cmake -DLINK_LINES=<file> -DTARGETS=<regex> [-DLIBRARIES=<regex>]
+#       [-DREADELF=<readelf> -DPROGRAMS=<file;...>] -P forbidden_links.cmake
 # Fails when a program's link line (LINK_LINES: one "program: item item ..."
-# line each) names a GUI target or a GUI, X or Windows GUI library, or when
-# one of PROGRAMS, ELF files, needs a GUI or X library (its NEEDED entries).
-set(gui_target
-  "^(sdk_vstgui|sdk_vst_editor|sdk_hosting_editor|ferrovane_editor.*|ferrovane_controller|PkgConfig::.*(CAIRO|XCB|X11).*)$")
-set(gui_library "(^|/|-l|::)(lib)?(cairo|xcb|X11|X[a-z]+|gdk|gtk|pixman|fontconfig|freetype|gdiplus|gdi32|user32)([-._]|$)")
-if(PROGRAMS AND NOT READELF)
-  message(FATAL_ERROR "no readelf to read the programs' dynamic sections with")
+# line each) names a target matching TARGETS or a library matching LIBRARIES,
+# or when one of PROGRAMS, ELF files, needs a library matching LIBRARIES (its
+# NEEDED entries).
+if(NOT LINK_LINES OR NOT TARGETS)
+  message(FATAL_ERROR "LINK_LINES and TARGETS must be given")
+endif()
+if(PROGRAMS AND (NOT READELF OR NOT LIBRARIES))
+  message(FATAL_ERROR "PROGRAMS need READELF and LIBRARIES")
 endif()
 set(faults "")
 
@@ -26,7 +28,7 @@ foreach(line ${lines})
   string(SUBSTRING "${line}" ${start} -1 items)
   separate_arguments(items UNIX_COMMAND "${items}")
   foreach(item ${items})
-    if(item MATCHES "${gui_target}" OR item MATCHES "${gui_library}")
+    if(item MATCHES "${TARGETS}" OR (LIBRARIES AND item MATCHES "${LIBRARIES}"))
       list(APPEND faults "${program} links ${item}")
     endif()
   endforeach()
@@ -44,7 +46,7 @@ foreach(program ${PROGRAMS})
   endif()
   foreach(entry ${needed})
     string(REGEX REPLACE ".*\\[([^]]*)\\]" "\\1" library "${entry}")
-    if(library MATCHES "${gui_library}")
+    if(library MATCHES "${LIBRARIES}")
       list(APPEND faults "${program} needs ${library}")
     endif()
   endforeach()
@@ -52,7 +54,7 @@ endforeach()
 
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "GUI libraries where none belong:\n  ${text}")
+  message(FATAL_ERROR "Links where none belong:\n  ${text}")
 endif()
-message(STATUS "${count} programs, no GUI target or library on their link lines; "
-  "${program_count} of them read for NEEDED entries, none needing one")
+message(STATUS "${count} programs, nothing forbidden on their link lines; "
+  "${program_count} of them read for NEEDED entries, none forbidden")
