@@ -70,22 +70,31 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
                          });
 
 // Past the file-size limit (ulimit -f) a write fails: one message, status 1,
-// and the earlier output as it was.
+// and the earlier output as it was, for audio and pictures alike.
 TEST(OutputFile, FileSizeLimitIsAWriteError)
 {
-    ToolFolder folder;
-    std::ofstream(folder.path("out.wav"), std::ios::binary) << "an earlier output";
-    Surroundings limited;
-    limited.fileSizeLimit = 64 * 1024;
-    const ToolRun run = folder.run({"render", bundle(), "--test-signal", "out.wav"}, limited);
+    for (const std::string output : {"out.wav", "out.png"})
+    {
+        ToolFolder folder;
+        std::ofstream(folder.path(output), std::ios::binary) << "an earlier output";
+        Surroundings limited;
+        limited.fileSizeLimit = 64 * 1024;
+        const ToolRun run =
+            folder.run(output == "out.wav"
+                           ? std::vector<std::string>{"render", bundle(), "--test-signal", output}
+                           : std::vector<std::string>{"analyze", bundle(), output},
+                       limited);
 
-    EXPECT_EQ(run.exitStatus, 1) << run.err;
-    EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 1u) << run.err;
-    EXPECT_EQ(occurrences(run.err, "ferrovane-host: cannot write out.wav: File too large\n"), 1u)
-        << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(folder.files(), std::vector<std::string>{"out.wav"});
-    EXPECT_EQ(fileBytes(folder.path("out.wav")), "an earlier output");
+        EXPECT_EQ(run.exitStatus, 1) << run.err;
+        EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 1u) << run.err;
+        EXPECT_EQ(
+            occurrences(run.err, "ferrovane-host: cannot write " + output + ": File too large\n"),
+            1u)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(folder.files(), std::vector<std::string>{output});
+        EXPECT_EQ(fileBytes(folder.path(output)), "an earlier output");
+    }
 }
 
 TEST(OutputFile, LinkIsWrittenThroughAndPermissionsStay)

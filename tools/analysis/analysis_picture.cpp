@@ -6,9 +6,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -372,9 +374,13 @@ void drawAnalysisPicture(PendingFile& pending, const AnalysisPicture& picture)
     }
 
     cairo_surface_flush(surface.get());
+    errno = 0;
     const cairo_status_t status = cairo_surface_write_to_png(surface.get(), pending.path().c_str());
+    const int systemError = errno;
     if (status != CAIRO_STATUS_SUCCESS)
-        throw ToolError("cannot write " + pending.target() + ": " + cairo_status_to_string(status));
+        throw ToolError(
+            "cannot write " + pending.target() + ": " +
+            (systemError != 0 ? std::strerror(systemError) : cairo_status_to_string(status)));
     pending.commit();
 }
 

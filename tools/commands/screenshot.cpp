@@ -13,8 +13,10 @@
 #include "hosting/windowcapture.h"
 #include "hosting/xvfbserver.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace ferrovane::host
@@ -123,8 +125,13 @@ void runScreenshot(const CommandLine& line)
     if (picture.pixels.empty())
         throw ToolError("cannot read the editor's window");
 
+    errno = 0;
     if (!Hosting::writePng(picture, file.path()))
-        throw ToolError("cannot write " + output);
+    {
+        const int systemError = errno;
+        throw ToolError("cannot write " + output + ": " +
+                        (systemError != 0 ? std::strerror(systemError) : "the PNG encoder failed"));
+    }
     file.commit();
     summary("screenshot  %s  %d x %d pixels%s%s\n", output.c_str(), picture.width, picture.height,
             server ? ", on a private X display " : "", server ? server->getDisplay().c_str() : "");
