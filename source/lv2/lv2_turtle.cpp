@@ -143,12 +143,14 @@ void writePlugins(std::ostream& out)
 void writeUi(std::ostream& out)
 {
     writePrefixes(out);
-    // The window needs a parent to live in; the host's idle calls drive its
-    // refresh and events, and resizing and touch are used when offered.
+    // Instantiation fails without a parent window, but the feature is only
+    // declared optional: every host that embeds an X11 UI passes one, and a
+    // required feature is one more thing for a host to turn the UI down for.
+    // The host's idle calls drive the refresh and the events; resizing and
+    // touch are used when offered.
     out << '<' << kUiUri << ">\n"
         << "\ta ui:X11UI ;\n"
-        << "\tlv2:requiredFeature ui:parent ;\n"
-        << "\tlv2:optionalFeature ui:idleInterface, ui:resize, ui:touch ;\n"
+        << "\tlv2:optionalFeature ui:parent, ui:idleInterface, ui:resize, ui:touch ;\n"
         << "\tlv2:extensionData ui:idleInterface .\n";
 }
 
