@@ -3,6 +3,7 @@
 #include "lv2/lv2_identity.h"
 #include "lv2/lv2_ports.h"
 #include "module/factory_entries.h"
+#include "module/module_identity.h"
 
 #include <charconv>
 #include <string>
@@ -14,13 +15,6 @@ namespace
 {
 
 constexpr const char* kLicenseUri = "urn:vornhage:ferrovane:license";
-
-// The vendor that the VST 3 factory names.
-const char* vendor()
-{
-    static const Steinberg::PFactoryInfo info = makeFactoryInfo();
-    return info.vendor;
-}
 
 void writePrefixes(std::ostream& out)
 {
@@ -88,7 +82,7 @@ void writePlugin(std::ostream& out, const Variant& variant)
     out << '<' << variant.uri << ">\n"
         << "\ta lv2:Plugin, doap:Project, lv2:WaveshaperPlugin ;\n"
         << "\tdoap:name \"" << variant.name << "\" ;\n"
-        << "\tdoap:maintainer [\n\t\tfoaf:name \"" << vendor() << "\"\n\t] ;\n"
+        << "\tdoap:maintainer [\n\t\tfoaf:name \"" << FERROVANE_VENDOR << "\"\n\t] ;\n"
         << "\tdoap:license <" << kLicenseUri << "> ;\n"
         << "\tdoap:release [\n\t\tdoap:revision \"" << kModuleVersion << "\"\n\t] ;\n"
         << "\tlv2:minorVersion " << FERROVANE_LV2_MINOR_VERSION << " ;\n"
@@ -135,7 +129,7 @@ void writePlugins(std::ostream& out)
     writePrefixes(out);
     out << '<' << kLicenseUri << ">\n"
         << "\trdfs:label \"Proprietary\" ;\n"
-        << "\trdfs:comment \"Copyright " << vendor() << ". All rights reserved.\" .\n\n";
+        << "\trdfs:comment \"Copyright " << FERROVANE_VENDOR << ". All rights reserved.\" .\n\n";
     for (const Variant* variant : kVariants)
         writePlugin(out, *variant);
 }

@@ -1,6 +1,6 @@
 # Unpacks the Debian package in DEB_DIR into a fresh root under WORK and
 # loads the plug-in from the root's /usr/lib/vst3/ with the root's own
-# command-line host. With BUILD_DIR, ZIP and ZIP_FOLDER, also builds the
+# command-line host, and finds the LV2 plug-in in the root's /usr/lib/lv2/. With BUILD_DIR, ZIP and ZIP_FOLDER, also builds the
 # Windows zip and checks the layout that it unpacks to and its install note.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/root)
@@ -24,6 +24,20 @@ execute_process(COMMAND ${WORK}/root/usr/bin/ferrovane-host info ${bundle}
   RESULT_VARIABLE failed OUTPUT_VARIABLE info ERROR_VARIABLE errors)
 if(failed OR NOT info MATCHES "Audio Module Class +\"Ferrovane\"")
   message(FATAL_ERROR "the installed host does not load the installed plug-in (${failed}):\n${info}${errors}")
+endif()
+
+# The LV2 bundle where LV2 hosts look, read by lilv from there alone.
+set(lv2_bundle ${WORK}/root/usr/lib/lv2/Ferrovane.lv2)
+foreach(file Ferrovane.so manifest.ttl ferrovane.ttl ferrovane_ui.ttl VST_BACKGROUND.BMP)
+  if(NOT EXISTS ${lv2_bundle}/${file})
+    message(FATAL_ERROR "the package does not install ${lv2_bundle}/${file}")
+  endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LV2_PATH=${WORK}/root/usr/lib/lv2:/usr/lib/lv2
+    lv2info urn:vornhage:ferrovane:stereo
+  RESULT_VARIABLE failed OUTPUT_VARIABLE info ERROR_VARIABLE errors)
+if(failed OR NOT info MATCHES "Binary: +file://${lv2_bundle}/Ferrovane.so")
+  message(FATAL_ERROR "lilv does not find the installed LV2 plug-in (${failed}):\n${info}${errors}")
 endif()
 
 if(NOT BUILD_DIR)
