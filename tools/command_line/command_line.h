@@ -17,6 +17,8 @@ constexpr double kDefaultBenchSeconds = 5.0;
 // what anyone waits for.
 constexpr double kMinBenchSeconds = 0.01;
 constexpr double kMaxBenchSeconds = 86400.0;
+// How much of a tail that the plug-in reports as endless is rendered.
+constexpr double kEndlessTailSeconds = 10.0;
 
 // NAME=VALUE as typed: NAME is a parameter title or ID; VALUE is a text for
 // the plug-in to read, or '@' and a normalized value.
@@ -67,6 +69,12 @@ struct CommandLine
     std::optional<std::string> loadPreset;
     std::optional<std::string> savePreset;
     double benchSeconds{kDefaultBenchSeconds};
+    // The audio class of a module with several: its name or its index in
+    // the factory's class list.
+    std::optional<std::string> audioClass;
+    // The tail to render after the input, in place of what the plug-in reports.
+    std::optional<double> tailSeconds;
+    bool compensateLatency{false};
 
     const std::string& bundle() const { return positional.front(); }
 };

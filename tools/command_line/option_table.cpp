@@ -117,6 +117,16 @@ void setType(CommandLine& line, const std::string& value)
     line.type = !value.empty() && value.front() == '.' ? value.substr(1) : value;
 }
 
+void setTail(CommandLine& line, const std::string& value)
+{
+    // A day is more than any tail, and keeps the frame count far from overflow.
+    constexpr double kLongestTail = 86400.0;
+    line.tailSeconds = parseNumber(value, "--tail");
+    if (*line.tailSeconds < 0.0 || *line.tailSeconds > kLongestTail)
+        throw UsageError("--tail must be from 0 to " + std::to_string(int(kLongestTail)) +
+                         " seconds, not " + value);
+}
+
 std::vector<Option> makeTable()
 {
     std::vector<Option> table{
@@ -188,6 +198,27 @@ std::vector<Option> makeTable()
          "seconds of audio per timed run, " + shortNumber(kMinBenchSeconds) + " to " +
              shortNumber(kMaxBenchSeconds) + " (default " + shortNumber(kDefaultBenchSeconds) + ")",
          setSeconds},
+        {"--class", "NAME|INDEX",
+         "the audio class to load from a module that holds several, by its name or by its index "
+         "in the class list that info shows",
+         [](CommandLine& line, const std::string& value)
+         {
+             if (value.empty())
+                 throw UsageError("--class needs a class name or index");
+             line.audioClass = value;
+         }},
+        {"--tail", "S",
+         "seconds of tail to render after the input, in place of the tail the plug-in reports "
+         "(an endless one is cut at " +
+             std::to_string(static_cast<int>(kEndlessTailSeconds)) + " s)",
+         setTail},
+        {"--compensate-latency", "",
+         "leave out the plug-in's reported latency at the start, so that the output lines up "
+         "with the input",
+         [](CommandLine& line, const std::string&)
+         {
+             line.compensateLatency = true;
+         }},
     };
     return table;
 }

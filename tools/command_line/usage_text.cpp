@@ -123,11 +123,26 @@ std::string versionText()
     return std::string("ferrovane-host ") + FERROVANE_VERSION + "\n";
 }
 
+namespace
+{
+
+// A table cell's text: a '|' would end the cell, also inside a code span.
+std::string cell(const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        out += c == '|' ? "\\|" : std::string(1, c);
+    return out;
+}
+
+} // namespace
+
 std::string markdownCommandTable()
 {
     std::string text = "| command | does |\n|---|---|\n";
     for (const CommandEntry& entry : commandTable())
-        text += "| `" + entry.name + " " + entry.arguments + "` | " + entry.summary + " |\n";
+        text += "| `" + cell(entry.name + " " + entry.arguments) + "` | " + cell(entry.summary) +
+                " |\n";
     return text;
 }
 
@@ -135,8 +150,8 @@ std::string markdownOptionTable()
 {
     std::string text = "| option | commands | does |\n|---|---|---|\n";
     for (const Option& option : optionTable())
-        text += "| `" + optionSynopsis(option) + "` | " + commandsTaking(option) + " | " +
-                option.help + " |\n";
+        text += "| `" + cell(optionSynopsis(option)) + "` | " + commandsTaking(option) + " | " +
+                cell(option.help) + " |\n";
     return text;
 }
 

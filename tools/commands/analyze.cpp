@@ -68,9 +68,10 @@ AudioBuffer monoSignal(std::vector<float> samples)
     return audio;
 }
 
-void measureCurves(const std::shared_ptr<PluginModule>& module, AnalysisPicture& picture)
+void measureCurves(const std::shared_ptr<PluginModule>& module, const ClassEntry& audioClass,
+                   AnalysisPicture& picture)
 {
-    PluginInstance instance(module);
+    PluginInstance instance(module, audioClass);
     const ParameterSet parameters(instance.controller());
     const Switches switches{required(parameters, "Drive"), required(parameters, "HQ"),
                             parameters.find("BW")};
@@ -149,10 +150,10 @@ double largestAlias(const SpectrumPlot& plot)
     return largest;
 }
 
-SpectrumPlot measureSpectrum(const std::shared_ptr<PluginModule>& module, ParamValue hq,
-                             std::string& toneTitle)
+SpectrumPlot measureSpectrum(const std::shared_ptr<PluginModule>& module,
+                             const ClassEntry& audioClass, ParamValue hq, std::string& toneTitle)
 {
-    PluginInstance instance(module);
+    PluginInstance instance(module, audioClass);
     const ParameterSet parameters(instance.controller());
     const Switches switches{required(parameters, "Drive"), required(parameters, "HQ"),
                             parameters.find("BW")};
@@ -200,12 +201,13 @@ void runAnalyze(const CommandLine& line)
     requirePngName("analyze draws", output);
     PendingFile pending(output);
     auto module = std::make_shared<PluginModule>(line.bundle());
+    const ClassEntry& audioClass = module->audioClass(line.audioClass);
     AnalysisPicture picture;
-    measureCurves(module, picture);
+    measureCurves(module, audioClass, picture);
     std::string toneTitle;
     for (ParamValue hq : {0.0, 1.0})
-        picture.spectra.push_back(measureSpectrum(module, hq, toneTitle));
-    const std::string name = module->audioModuleClass().name;
+        picture.spectra.push_back(measureSpectrum(module, audioClass, hq, toneTitle));
+    const std::string name = audioClass.name;
     picture.title = name + ": transfer curves, and spectra of a " + toneTitle;
     drawAnalysisPicture(pending, picture);
 

@@ -61,10 +61,11 @@ void processLoop(BlockProcessor& processor, const AudioBuffer& loop, std::size_t
     }
 }
 
-double timeRoute(const std::shared_ptr<PluginModule>& module, int blockSize, ParamValue hq,
-                 ParamValue bw, const AudioBuffer& loop, std::size_t frames)
+double timeRoute(const std::shared_ptr<PluginModule>& module, const ClassEntry& audioClass,
+                 int blockSize, ParamValue hq, ParamValue bw, const AudioBuffer& loop,
+                 std::size_t frames)
 {
-    PluginInstance instance(module);
+    PluginInstance instance(module, audioClass);
     const ParameterSet parameters(instance.controller());
     const ParameterEntry* hqParameter = parameters.find("HQ");
     const ParameterEntry* bwParameter = parameters.find("BW");
@@ -97,10 +98,11 @@ double timeRoute(const std::shared_ptr<PluginModule>& module, int blockSize, Par
 void runBench(const CommandLine& line)
 {
     auto module = std::make_shared<PluginModule>(line.bundle());
+    const ClassEntry& audioClass = module->audioClass(line.audioClass);
     std::printf("\"%s\": %g s of audio per run, best of %d, %.0f Hz, %d-sample blocks, through "
                 "the VST 3 interface\n",
-                module->audioModuleClass().name.c_str(), line.benchSeconds, kRuns,
-                kDefaultSampleRate, line.blockSize);
+                audioClass.name.c_str(), line.benchSeconds, kRuns, kDefaultSampleRate,
+                line.blockSize);
     std::printf("  %-6s %-4s %-4s %12s %14s %12s\n", "layout", "HQ", "BW", "time (ms)",
                 "real-time x", "load (%)");
     const std::size_t frames = framesOf(line.benchSeconds);
@@ -111,7 +113,8 @@ void runBench(const CommandLine& line)
         for (ParamValue hq : {0.0, 1.0})
             for (ParamValue bw : {0.0, 1.0})
             {
-                const double seconds = timeRoute(module, line.blockSize, hq, bw, loop, frames);
+                const double seconds =
+                    timeRoute(module, audioClass, line.blockSize, hq, bw, loop, frames);
                 const double factor = audioSeconds / seconds;
                 std::printf("  %-6s %-4s %-4s %12.2f %14.1f %12.3f\n",
                             channels == 1 ? "mono" : "stereo", hq > 0.5 ? "on" : "off",

@@ -1,6 +1,8 @@
 #include "commands/commands.h"
+#include "commands/render_tail.h"
 
 #include "audio/default_sample_rate.h"
+#include "command_line/command_line.h"
 #include "command_line/tool_error.h"
 #include "plugin/parameter_set.h"
 #include "plugin/plugin_instance.h"
@@ -54,10 +56,9 @@ void printFactory(const PluginModule& module)
                               {PFactoryInfo::kUnicode, "unicode"}})
                         .c_str());
     std::printf("classes   %zu\n", module.classes().size());
-    for (std::size_t i = 0; i < module.classes().size(); ++i)
+    for (const ClassEntry& entry : module.classes())
     {
-        const ClassEntry& entry = module.classes()[i];
-        std::printf("  %zu  %s  %-28s \"%s\"\n", i, entry.classIdText.c_str(),
+        std::printf("  %d  %s  %-28s \"%s\"\n", entry.index, entry.classIdText.c_str(),
                     entry.category.c_str(), entry.name.c_str());
         if (entry.info2)
             std::printf(
@@ -136,17 +137,16 @@ void printUnits(IEditController* controller)
 
 } // namespace
 
-void runInfo(const CommandLine& line)
+namespace
 {
-    std::optional<PresetContents> preset;
-    if (line.loadPreset)
-        preset = readPresetFile(*line.loadPreset);
-    auto module = std::make_shared<PluginModule>(line.bundle());
-    PluginInstance instance(module);
+
+void describeClass(const std::shared_ptr<PluginModule>& module, const ClassEntry& audioClass,
+                   const std::optional<PresetContents>& preset, const std::string& presetName)
+{
+    PluginInstance instance(module, audioClass);
     if (preset)
-        instance.loadState(*preset, *line.loadPreset);
-    printFactory(*module);
-    std::printf("component \"%s\"\n", instance.audioClass().name.c_str());
+        instance.loadState(*preset, presetName);
+    std::printf("component \"%s\" (class %d)\n", audioClass.name.c_str(), audioClass.index);
     printBuses(instance.component());
 
     const ParameterSet parameters(instance.controller());
@@ -161,16 +161,35 @@ void runInfo(const CommandLine& line)
     // Latency may depend on the set-up, so it is asked for once processing is set up.
     try
     {
-        instance.startProcessing({2, kDefaultSampleRate, 512, kRealtime});
-        std::printf("latency   %u samples, tail %u samples (stereo, %.0f Hz, 512-sample blocks)\n",
+        instance.startProcessing({2, kDefaultSampleRate, kDefaultBlockSize, kRealtime});
+        std::printf("latency   %u samples, tail %s (stereo, %.0f Hz, %d-sample blocks)\n",
                     instance.processor()->getLatencySamples(),
-                    instance.processor()->getTailSamples(), kDefaultSampleRate);
+                    tailText(instance.processor()->getTailSamples()).c_str(), kDefaultSampleRate,
+                    kDefaultBlockSize);
         instance.stopProcessing();
     }
     catch (const ToolError& error)
     {
         std::printf("latency   unknown: %s\n", error.what());
     }
+}
+
+} // namespace
+
+void runInfo(const CommandLine& line)
+{
+    std::optional<PresetContents> preset;
+    if (line.loadPreset)
+        preset = readPresetFile(*line.loadPreset);
+    auto module = std::make_shared<PluginModule>(line.bundle());
+    // Every audio class, unless the command line or the preset picks one.
+    std::vector<const ClassEntry*> shown = module->audioClasses();
+    if (line.audioClass || preset || shown.empty())
+        shown = {&module->audioClass(line.audioClass,
+                                     preset ? std::optional(preset->classId) : std::nullopt)};
+    printFactory(*module);
+    for (const ClassEntry* audioClass : shown)
+        describeClass(module, *audioClass, preset, line.loadPreset.value_or(""));
 }
 
 } // namespace ferrovane::host

@@ -1,4 +1,5 @@
 #include "commands/commands.h"
+#include "commands/render_tail.h"
 
 #include "audio/audio_sink.h"
 #include "audio/audio_source.h"
@@ -209,7 +210,8 @@ void runRender(const CommandLine& line)
     if (line.savePreset)
         presetFile.emplace(*line.savePreset);
 
-    const auto instance = openInstance(line.bundle(), preset, line.loadPreset.value_or(""));
+    const auto instance =
+        openInstance(line.bundle(), line.audioClass, preset, line.loadPreset.value_or(""));
     const ParameterSet parameters(instance->controller());
     std::optional<double> duration;
     if (const auto frames = source->promisedFrames())
@@ -219,25 +221,49 @@ void runRender(const CommandLine& line)
     const ProcessingSetup setup{static_cast<int>(channels), sampleRate, line.blockSize,
                                 Steinberg::Vst::kOffline};
     instance->startProcessing(setup);
+    const Steinberg::uint32 latency = instance->processor()->getLatencySamples();
     BlockProcessor processor(*instance, setup);
     BlockReader reader(*source, static_cast<std::size_t>(line.blockSize));
+    AlignedOutput out(sink, channels, line.compensateLatency ? latency : 0);
+    // A switch steps at its point's sample: the block ends there.
     std::size_t position = 0;
+    const auto blockFrames = [&](std::size_t frames)
+    {
+        for (const ParameterCourse& course : courses)
+            if (const auto step = course.nextStep(position, sampleRate))
+                frames = std::min(frames, *step - position);
+        return frames;
+    };
     const auto started = std::chrono::steady_clock::now();
     {
         Progress progress("rendering", source->promisedFrames().value_or(0), isQuiet());
         while (const std::size_t available = reader.available())
         {
-            // A switch steps at its point's sample: the block ends there.
-            std::size_t frames = available;
-            for (const ParameterCourse& course : courses)
-                if (const auto step = course.nextStep(position, sampleRate))
-                    frames = std::min(frames, *step - position);
+            const std::size_t frames = blockFrames(available);
             reader.take(processor.input(), frames);
             processor.process(frames, courses, position, reader.available() == 0);
-            sink.write(processor.output(), frames);
+            out.write(processor.output(), frames);
             position += frames;
             progress.update(position);
         }
+    }
+    // The plug-in's latency still holds the input's end; its tail follows.
+    const std::size_t inputFrames = position;
+    const TailLength tail =
+        tailLength(line.tailSeconds, instance->processor()->getTailSamples(), sampleRate);
+    if (tail.endless)
+        note("\"" + instance->audioClass().name + "\" reports an endless tail; rendering " +
+             seconds(tail.frames, sampleRate) + " of it (--tail sets how much)");
+    const std::size_t end = inputFrames + latency + tail.frames;
+    while (position < end)
+    {
+        const std::size_t frames =
+            blockFrames(std::min(end - position, static_cast<std::size_t>(line.blockSize)));
+        for (std::size_t c = 0; c < channels; ++c)
+            std::fill_n(processor.input()[c], frames, 0.0f);
+        processor.process(frames, courses, position, false);
+        out.write(processor.output(), frames);
+        position += frames;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     instance->stopProcessing();
@@ -270,9 +296,18 @@ void runRender(const CommandLine& line)
 
     summary("rendered %s (%s, %zu channel%s, %.0f Hz) through \"%s\" in %d-sample blocks, "
             "%.3f s\n",
-            source->name().c_str(), seconds(position, sampleRate).c_str(), channels,
+            source->name().c_str(), seconds(inputFrames, sampleRate).c_str(), channels,
             channels == 1 ? "" : "s", sampleRate, instance->audioClass().name.c_str(),
             line.blockSize, took.count());
+    if (latency + tail.frames > 0)
+        summary("  after it: %s of tail (%s)%s\n", seconds(tail.frames, sampleRate).c_str(),
+                tail.set       ? "--tail"
+                : tail.endless ? "endless, cut"
+                               : "as the plug-in reports",
+                latency == 0 ? ""
+                             : (" and " + std::to_string(latency) + " samples of latency" +
+                                (line.compensateLatency ? ", left out at the start" : ""))
+                                   .c_str());
     if (!parameters.entries().empty())
         summary("  parameters: %s\n", parameters.currentTexts().c_str());
     for (const ParameterCourse& course : courses)

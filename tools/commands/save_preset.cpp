@@ -18,7 +18,8 @@ void runSavePreset(const CommandLine& line)
         preset = readPresetFile(*line.loadPreset);
     PendingFile pending(output);
 
-    const auto instance = openInstance(line.bundle(), preset, line.loadPreset.value_or(""));
+    const auto instance =
+        openInstance(line.bundle(), line.audioClass, preset, line.loadPreset.value_or(""));
     const ParameterSet parameters(instance->controller());
     const auto courses = resolveCourses(parameters, line.settings, {}, std::nullopt);
     // The component learns parameter values only through process calls: one

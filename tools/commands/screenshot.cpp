@@ -98,7 +98,8 @@ void runScreenshot(const CommandLine& line)
     const std::string& output = line.positional.back();
     requirePngName("screenshot saves", output);
     PendingFile file(output);
-    PluginInstance instance(std::make_shared<PluginModule>(line.bundle()));
+    auto module = std::make_shared<PluginModule>(line.bundle());
+    PluginInstance instance(module, module->audioClass(line.audioClass));
     const ParameterSet parameters(instance.controller());
     for (const ParameterSetting& setting : line.settings)
     {

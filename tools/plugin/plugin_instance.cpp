@@ -58,9 +58,9 @@ IPtr<Hosting::MemoryStream> streamOf(const Bytes& bytes)
 
 } // namespace
 
-PluginInstance::PluginInstance(std::shared_ptr<PluginModule> module)
+PluginInstance::PluginInstance(std::shared_ptr<PluginModule> module, const ClassEntry& audioClass)
     : modulePtr(std::move(module))
-    , classEntry(modulePtr->audioModuleClass())
+    , classEntry(audioClass)
     , hostApplication(owned(new Hosting::HostApplication()))
     , componentHandler(owned(new Hosting::ComponentHandler()))
 {
@@ -235,10 +235,14 @@ void PluginInstance::showComponentStateInController()
 }
 
 std::unique_ptr<PluginInstance> openInstance(const std::string& bundle,
+                                             const std::optional<std::string>& classChoice,
                                              const std::optional<PresetContents>& preset,
                                              const std::string& presetName)
 {
-    auto instance = std::make_unique<PluginInstance>(std::make_shared<PluginModule>(bundle));
+    auto module = std::make_shared<PluginModule>(bundle);
+    const ClassEntry& audioClass =
+        module->audioClass(classChoice, preset ? std::optional(preset->classId) : std::nullopt);
+    auto instance = std::make_unique<PluginInstance>(module, audioClass);
     if (preset)
         instance->loadState(*preset, presetName);
     return instance;

@@ -36,7 +36,8 @@ struct ProcessingSetup
 class PluginInstance
 {
 public:
-    explicit PluginInstance(std::shared_ptr<PluginModule> module);
+    // `audioClass` is one of the module's classes.
+    PluginInstance(std::shared_ptr<PluginModule> module, const ClassEntry& audioClass);
     ~PluginInstance();
 
     PluginInstance(const PluginInstance&) = delete;
@@ -86,9 +87,11 @@ private:
     bool processing{false};
 };
 
-// The instance a command works on: the bundle loaded, then the preset (if
+// The instance a command works on: the bundle loaded, the audio class that
+// `classChoice` names (PluginModule::audioClass) created, then the preset (if
 // any) handed to it.
 std::unique_ptr<PluginInstance> openInstance(const std::string& bundle,
+                                             const std::optional<std::string>& classChoice,
                                              const std::optional<PresetContents>& preset,
                                              const std::string& presetName);
 

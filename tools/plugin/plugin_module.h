@@ -15,6 +15,7 @@ namespace ferrovane::host
 // factory offers them.
 struct ClassEntry
 {
+    Steinberg::int32 index; // in the factory
     Steinberg::PClassInfo info;
     std::optional<Steinberg::PClassInfo2> info2;
     std::string classIdText;
@@ -39,8 +40,14 @@ public:
     Steinberg::IPluginFactory* factory() const { return module->getFactory(); }
 
     const std::vector<ClassEntry>& classes() const { return classList; }
-    // The first class of category "Audio Module Class"; throws ToolError if none.
-    const ClassEntry& audioModuleClass() const;
+    // The classes of category "Audio Module Class".
+    std::vector<const ClassEntry*> audioClasses() const;
+    // The audio class that `choice` names (--class: a name, or an index in
+    // the factory); without a choice, the module's only one, or the one a
+    // preset is for. Throws UsageError when the choice names none or there
+    // are several to choose from, ToolError when the module has none.
+    const ClassEntry& audioClass(const std::optional<std::string>& choice,
+                                 const std::optional<std::string>& presetClassId = {}) const;
 
 private:
     std::string bundle;
