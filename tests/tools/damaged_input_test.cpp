@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
 #include <cmath>
+#include <functional>
 #include <fstream>
 
 namespace ferrovane::host::testing
@@ -80,6 +83,142 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"PipeStrict", true, true, 1,
                    "ferrovane-host: standard input ends 0.10 s before its header says it does (a "
                    "truncated file?), and --strict refuses a damaged input\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// GSM 6.10 in WAV (which libsndfile reads without seeking) and Ogg Vorbis
+// through libsndfile; the others through the tool's own writer.
+void writeInput(const std::string& path, const std::string& type)
+{
+    if (type != "gsm.wav" && type != "ogg")
+    {
+        writeAudioFile(path, testSignal(2, kFrames, 48000.0),
+                       type == "flac" ? SampleFormat::pcm24 : SampleFormat::float32);
+        return;
+    }
+    const bool gsm = type == "gsm.wav";
+    SF_INFO info{};
+    info.samplerate = gsm ? 8000 : 48000;
+    info.channels = 1;
+    info.format = gsm ? SF_FORMAT_WAV | SF_FORMAT_GSM610 : SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    const AudioBuffer signal = testSignal(1, kFrames, info.samplerate);
+    sf_write_float(file, signal.channels[0].data(), static_cast<sf_count_t>(kFrames));
+    sf_close(file);
+}
+
+class TruncatedType : public ::testing::TestWithParam<std::string>
+{
+};
+
+// Cut in half, each type is rendered as far as it goes with one warning, and
+// refused with --strict, whatever its header and libsndfile's notes say.
+TEST_P(TruncatedType, WarnsOrIsRefused)
+{
+    ToolFolder folder;
+    const std::string whole = "whole." + GetParam();
+    const std::string cut = "cut." + GetParam();
+    writeInput(folder.path(whole), GetParam());
+    const std::string bytes = fileBytes(folder.path(whole));
+    std::ofstream(folder.path(cut), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+    const ToolRun run = folder.run({"render", bundle(), cut, "out.wav"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(occurrences(run.err, "warning: " + cut + " ends "), 1u) << run.err;
+    EXPECT_EQ(occurrences(run.err, "warning:"), 1u) << run.err;
+    const std::size_t rendered = readAudioFile(folder.path("out.wav")).frameCount();
+    EXPECT_GT(rendered, 0u);
+    EXPECT_EQ(rendered, readAudioFile(folder.path(cut)).frameCount());
+
+    const ToolRun strict = folder.run({"render", bundle(), cut, "strict.wav", "--strict"});
+    EXPECT_EQ(strict.exitStatus, 1) << strict.err;
+    EXPECT_EQ(occurrences(strict.err, "refusing " + cut + " ends "), 1u) << strict.err;
+    EXPECT_EQ(folder.files(), (std::vector<std::string>{cut, "out.wav", whole}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TruncatedType,
+                         ::testing::Values("wav", "w64", "aiff", "au", "flac", "gsm.wav"),
+                         [](const auto& info)
+                         { return info.param == "gsm.wav" ? std::string("gsm") : info.param; });
+
+class PipedType : public ::testing::TestWithParam<std::string>
+{
+};
+
+// Whole files on a pipe are rendered whole, without a warning: also the
+// types libsndfile reads only from a file it can seek in.
+TEST_P(PipedType, RenderedWhole)
+{
+    ToolFolder folder;
+    const std::string input = "in." + GetParam();
+    writeInput(folder.path(input), GetParam());
+    const ToolRun run =
+        folder.run({"render", bundle(), "-", "out.wav"}, fileBytes(folder.path(input)));
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+    EXPECT_EQ(readAudioFile(folder.path("out.wav")).frameCount(), kFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, PipedType,
+                         ::testing::Values("wav", "w64", "caf", "aiff", "au", "flac"),
+                         [](const auto& info) { return info.param; });
+
+struct EmptyCase
+{
+    const char* name;
+    const char* type;
+    // What is done to a whole file of the type.
+    std::function<void(std::string&)> damage;
+    const char* message;
+};
+
+void PrintTo(const EmptyCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class NoAudio : public ::testing::TestWithParam<EmptyCase>
+{
+};
+
+// An input from which no audio can be read is an error, never an empty
+// output reported as written.
+TEST_P(NoAudio, IsAnErrorAndWritesNothing)
+{
+    const EmptyCase& test = GetParam();
+    ToolFolder folder;
+    const std::string input = std::string("in.") + test.type;
+    writeInput(folder.path(input), test.type);
+    std::string bytes = fileBytes(folder.path(input));
+    test.damage(bytes);
+    std::ofstream(folder.path(input), std::ios::binary | std::ios::trunc) << bytes;
+
+    const ToolRun run = folder.run({"render", bundle(), input, "out.wav", "--quiet"});
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 1u) << run.err;
+    EXPECT_NE(run.err.find(test.message), std::string::npos) << run.err;
+    EXPECT_EQ(folder.files(), std::vector<std::string>{input});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoAudio,
+    ::testing::Values(
+        // What a recorder that never finished leaves: the audio, but a size of 0.
+        EmptyCase{"WavWithDataSizeZero", "wav",
+                  [](std::string& bytes) { bytes.replace(bytes.find("data") + 4, 4, 4, '\0'); },
+                  "cannot render in.wav: it holds no audio by its header, though 76800 bytes "
+                  "follow it"},
+        // Ogg cut after its headers, inside the first audio page.
+        EmptyCase{"OggCutEarly", "ogg", [](std::string& bytes) { bytes.resize(5000); },
+                  "cannot render in.ogg: it holds no audio"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::size_t beyondFullScale(const AudioBuffer& audio)

@@ -117,6 +117,22 @@ TEST(OutputFile, LinkIsWrittenThroughAndPermissionsStay)
     EXPECT_EQ(folder.files(), (std::vector<std::string>{"link.wav", "target.wav"}));
 }
 
+// Standard input redirected from OUT is IN all the same.
+TEST(OutputFile, StandardInputThatIsOutIsRefused)
+{
+    ToolFolder folder;
+    writeAudioFile(folder.path("in.wav"), AudioBuffer{48000.0, {std::vector<float>(4800)}},
+                   SampleFormat::float32);
+    const std::string before = fileBytes(folder.path("in.wav"));
+    const ToolRun run = folder.runWithInputFile({"render", bundle(), "-", "in.wav"}, "in.wav");
+    EXPECT_EQ(run.exitStatus, 2) << run.err;
+    EXPECT_NE(run.err.find("OUT in.wav is IN: render never writes over its input"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(fileBytes(folder.path("in.wav")), before);
+    EXPECT_EQ(folder.files(), std::vector<std::string>{"in.wav"});
+}
+
 // "--" ends the options and settings: a file name may then hold '='.
 TEST(OutputFile, NameWithEqualsAfterDoubleDash)
 {

@@ -229,6 +229,17 @@ ToolRun ToolFolder::run(const std::vector<std::string>& arguments,
     return result;
 }
 
+ToolRun ToolFolder::runWithInputFile(const std::vector<std::string>& arguments,
+                                     const std::string& name) const
+{
+    const int input = ::open(path(name).c_str(), O_RDONLY);
+    if (input < 0)
+        throw std::runtime_error("cannot open " + name);
+    const pid_t child = spawn(folder, arguments, input);
+    ::close(input);
+    return collect(child, folder, -1);
+}
+
 ToolRun ToolFolder::run(const std::vector<std::string>& arguments,
                         const Surroundings& surroundings) const
 {

@@ -83,6 +83,9 @@ public:
     // Runs it with its standard input empty, in the given surroundings;
     // what they do not take is captured.
     ToolRun run(const std::vector<std::string>& arguments, const Surroundings& surroundings) const;
+    // Runs it with the folder's file `name` as its standard input.
+    ToolRun runWithInputFile(const std::vector<std::string>& arguments,
+                             const std::string& name) const;
     // Starts it with a pipe as its standard input.
     RunningTool start(const std::vector<std::string>& arguments) const;
     // Runs it with its standard output a pipe; out holds all that came

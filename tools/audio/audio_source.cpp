@@ -1,13 +1,15 @@
 #include "audio/audio_source.h"
 
+#include "audio/data_extent.h"
 #include "audio/sndfile_error.h"
+#include "audio/standard_input.h"
 #include "command_line/tool_error.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,32 +20,48 @@ namespace
 
 constexpr const char* kStandardInput = "-";
 
-// A file whose header names more audio than the file holds: libsndfile
-// reads what there is and notes the sizes in its log ("data : 800 (should
-// be 412)"; "SSND" for AIFF). Returns the frames the header promised beyond
-// those present.
-std::size_t framesMissingFromLog(SNDFILE* file, const SF_INFO& info)
+// Bytes per frame of the plain sample formats; 0 for coded ones.
+std::size_t plainFrameBytes(const SF_INFO& info)
 {
-    char log[8192]{};
-    sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
-    std::istringstream lines(log);
-    std::string line;
-    while (std::getline(lines, line))
+    std::size_t bytes = 0;
+    switch (info.format & SF_FORMAT_SUBMASK)
     {
-        if (line.rfind("data", 0) != 0 && line.rfind("SSND", 0) != 0)
-            continue;
-        long long promised = 0;
-        long long present = 0;
-        const auto colon = line.find(':');
-        if (colon == std::string::npos ||
-            std::sscanf(line.c_str() + colon + 1, " %lld (should be %lld)", &promised, &present) !=
-                2 ||
-            present >= promised || present <= 0 || info.frames <= 0)
-            continue;
-        const double perFrame = static_cast<double>(present) / static_cast<double>(info.frames);
-        return static_cast<std::size_t>(static_cast<double>(promised - present) / perFrame + 0.5);
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        bytes = 1;
+        break;
+    case SF_FORMAT_PCM_16:
+        bytes = 2;
+        break;
+    case SF_FORMAT_PCM_24:
+        bytes = 3;
+        break;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        bytes = 4;
+        break;
+    case SF_FORMAT_DOUBLE:
+        bytes = 8;
+        break;
+    default:
+        break;
     }
-    return 0;
+    return bytes * static_cast<std::size_t>(info.channels);
+}
+
+// The frames missing from a file that holds `present` bytes of the audio
+// whose header promises `promised`: at the rate of the frames it holds,
+// which also serves coded formats (GSM 6.10, ADPCM).
+std::size_t framesMissing(std::uint64_t promised, std::uint64_t present, const SF_INFO& info)
+{
+    const std::uint64_t gone = promised - present;
+    if (present > 0 && info.frames > 0)
+        return static_cast<std::size_t>(static_cast<double>(gone) *
+                                            static_cast<double>(info.frames) /
+                                            static_cast<double>(present) +
+                                        0.5);
+    const std::size_t frameBytes = plainFrameBytes(info);
+    return frameBytes > 0 ? static_cast<std::size_t>(gone / frameBytes) : 0;
 }
 
 } // namespace
@@ -55,12 +73,15 @@ AudioFileSource::AudioFileSource(const std::string& path_)
     {
         return ToolError("cannot read " + name() + ": " + why);
     };
+    std::string head;
     if (path == kStandardInput)
     {
         if (::isatty(STDIN_FILENO) == 1)
             throw refuse("it is a terminal; give a file, or pipe audio into the tool");
-        errno = 0;
-        file = sf_open_fd(STDIN_FILENO, SFM_READ, &info, SF_FALSE);
+        const ReadableInput input = readableStandardInput();
+        fd = input.fd;
+        ownsDescriptor = input.isCopy;
+        head = input.head;
     }
     else
     {
@@ -71,34 +92,63 @@ AudioFileSource::AudioFileSource(const std::string& path_)
             throw refuse(std::strerror(errno));
         if (S_ISDIR(status.st_mode))
             throw refuse("it is a folder");
-        if (::access(path.c_str(), R_OK) != 0)
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
             throw refuse(std::strerror(errno));
-        errno = 0;
-        file = sf_open(path.c_str(), SFM_READ, &info);
+        ownsDescriptor = true;
     }
+    errno = 0;
+    file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
     const int systemError = errno;
     if (!file)
-        throw refuse(sndfileError(nullptr, systemError));
+    {
+        const std::string why = sndfileError(nullptr, systemError);
+        if (ownsDescriptor)
+            ::close(fd);
+        throw refuse(why);
+    }
+    auto refuseOpen = [&](const std::string& why)
+    {
+        sf_close(file);
+        file = nullptr;
+        if (ownsDescriptor)
+            ::close(fd);
+        return refuse(why);
+    };
     if (info.channels < 1 || static_cast<std::size_t>(info.channels) > kMaxFileChannels)
-    {
-        sf_close(file);
-        throw refuse("it has " + std::to_string(info.channels) +
-                     " channels; only mono and stereo files can be processed");
-    }
+        throw refuseOpen("it has " + std::to_string(info.channels) +
+                         " channels; only mono and stereo files can be processed");
     if (info.samplerate <= 0)
+        throw refuseOpen("it has no valid sample rate");
+
+    // The types whose header sizes readDataExtent() knows.
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    if (!head.empty() &&
+        (container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX ||
+         container == SF_FORMAT_RF64 || container == SF_FORMAT_AIFF || container == SF_FORMAT_AU))
+        lengthOpen = !readDataExtent(head);
+
+    struct stat status
     {
-        sf_close(file);
-        throw refuse("it has no valid sample rate");
-    }
-    seekable = info.seekable != 0;
-    if (seekable)
-        missing = framesMissingFromLog(file, info);
+    };
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        if (const auto extent = readDataExtent(fd))
+        {
+            const auto size = static_cast<std::uint64_t>(status.st_size);
+            const std::uint64_t present = size > extent->offset ? size - extent->offset : 0;
+            if (present < extent->promised)
+                missing = framesMissing(extent->promised, present, info);
+            else if (extent->promised == 0)
+                unclaimed = present;
+        }
 }
 
 AudioFileSource::~AudioFileSource()
 {
     if (file)
         sf_close(file);
+    if (ownsDescriptor)
+        ::close(fd);
 }
 
 std::size_t AudioFileSource::channelCount() const
@@ -115,29 +165,42 @@ std::optional<std::size_t> AudioFileSource::promisedFrames() const
 {
     // A pipe's header may leave the length open (libsndfile then reports the
     // largest count it can).
-    if (info.frames < 0 || info.frames == SF_COUNT_MAX)
+    if (lengthOpen || info.frames < 0 || info.frames == SF_COUNT_MAX)
         return std::nullopt;
     return static_cast<std::size_t>(info.frames);
 }
 
 std::size_t AudioFileSource::read(float* const* channels, std::size_t frames)
 {
+    if (ended)
+        return 0;
     const std::size_t count = channelCount();
     interleaved.resize(frames * count);
     errno = 0;
-    const sf_count_t got =
-        sf_readf_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
+    sf_count_t got = sf_readf_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
     const int systemError = errno;
+    const std::optional<std::size_t> promised = promisedFrames();
     if (got < 0 || (static_cast<std::size_t>(got) < frames && sf_error(file) != SF_ERR_NO_ERROR))
-        throw ToolError("cannot read " + name() + ": " + sndfileError(file, systemError));
+    {
+        // A file cut inside its audio (a FLAC stream that stops mid-frame):
+        // what came before it stands, and the rest counts as missing.
+        const std::size_t have =
+            framesRead + static_cast<std::size_t>(std::max<sf_count_t>(got, 0));
+        if (have == 0 || !promised || have >= *promised)
+            throw ToolError("cannot read " + name() + ": " + sndfileError(file, systemError));
+        got = std::max<sf_count_t>(got, 0);
+    }
     const auto frameCount = static_cast<std::size_t>(got);
     for (std::size_t c = 0; c < count; ++c)
         for (std::size_t f = 0; f < frameCount; ++f)
             channels[c][f] = interleaved[f * count + c];
     framesRead += frameCount;
-    if (frameCount < frames && !seekable)
-        if (const auto promised = promisedFrames(); promised && *promised > framesRead)
-            missing = *promised - framesRead;
+    if (frameCount < frames)
+    {
+        ended = true;
+        if (promised && *promised > framesRead)
+            missing = std::max(missing, *promised - framesRead);
+    }
     return frameCount;
 }
 

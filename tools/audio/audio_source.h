@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,16 +50,27 @@ public:
     std::string name() const override;
 
     // Frames the header promised beyond what the file holds, found when the
-    // file was opened or when it ended early; 0 for an intact file.
+    // file was opened (the header's data size against the file's size) or
+    // when it ended early (the frames read against those the header names);
+    // 0 for an intact file.
     std::size_t missingFrames() const { return missing; }
+    // Bytes after a header that says the audio takes none (what a recorder
+    // that never finished leaves); 0 otherwise.
+    std::uint64_t unclaimedBytes() const { return unclaimed; }
 
 private:
     std::string path;
+    int fd{-1};
+    bool ownsDescriptor{false};
     SNDFILE* file{nullptr};
     SF_INFO info{};
-    bool seekable{true};
     std::size_t missing{0};
+    std::uint64_t unclaimed{0};
     std::size_t framesRead{0};
+    bool ended{false};
+    // A stream whose header leaves its length open: libsndfile's frame
+    // count for it is no promise.
+    bool lengthOpen{false};
     std::vector<float> interleaved;
 };
 

@@ -14,7 +14,9 @@ namespace ferrovane::host
 // (see removePendingFilesOnSignals).
 //
 // A final name that is a symbolic link is written through: the link stays
-// and its target is replaced. A file that is replaced keeps its permissions
+// and its target is replaced. A final file with other hard links is
+// replaced under this name only (a rename cannot keep them, and writing into
+// the file in place could leave it half written). A file that is replaced keeps its permissions
 // (and, where the user may set them, owner and group); one that the user may
 // not write is refused.
 // Makes every signal whose default action ends the process remove the

@@ -13,6 +13,7 @@
 #include "plugin/plugin_instance.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace ferrovane::host
 {
@@ -28,20 +30,27 @@ namespace
 
 constexpr const char* kStandardStream = "-";
 
-bool sameFile(const std::string& a, const std::string& b)
+// The file behind a path; "-" is the standard stream `standardFd`.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path, int standardFd)
 {
-    if (a == kStandardStream || b == kStandardStream)
-        return false;
-    if (a == b)
+    struct stat status
+    {
+    };
+    const int result =
+        path == kStandardStream ? ::fstat(standardFd, &status) : ::stat(path.c_str(), &status);
+    if (result != 0 || (path == kStandardStream && !S_ISREG(status.st_mode)))
+        return std::nullopt;
+    return std::pair{status.st_dev, status.st_ino};
+}
+
+// Whether IN (or another file read) and OUT name the same file, through
+// links or through a standard stream redirected to it.
+bool sameFile(const std::string& read, const std::string& written)
+{
+    if (read == written && read != kStandardStream)
         return true;
-    struct stat first
-    {
-    };
-    struct stat second
-    {
-    };
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    const auto first = fileIdentity(read, STDIN_FILENO);
+    return first && first == fileIdentity(written, STDOUT_FILENO);
 }
 
 std::string seconds(std::size_t frames, double sampleRate)
@@ -178,7 +187,7 @@ void runRender(const CommandLine& line)
         requirePresetName(*line.savePreset);
         if (sameFile(*line.savePreset, output))
             throw UsageError("--save-preset " + *line.savePreset + " is OUT as well");
-        if (input && sameFile(*line.savePreset, *input))
+        if (input && sameFile(*input, *line.savePreset))
             throw UsageError("--save-preset " + *line.savePreset + " is IN");
     }
     if (line.loadPreset && sameFile(*line.loadPreset, output))
@@ -268,15 +277,19 @@ void runRender(const CommandLine& line)
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     instance->stopProcessing();
 
-    if (const auto* file = dynamic_cast<const AudioFileSource*>(source.get());
-        file && file->missingFrames() > missing)
+    const auto* file = dynamic_cast<const AudioFileSource*>(source.get());
+    if (position == 0)
+        throw ToolError("cannot render " + source->name() + ": it holds no audio" +
+                        (file && file->unclaimedBytes() > 0
+                             ? " by its header, though " + std::to_string(file->unclaimedBytes()) +
+                                   " bytes follow it (a recording that was never finished?)"
+                             : ""));
+    if (file && file->missingFrames() > missing)
     {
         if (line.strict)
             throw refusedAsDamaged(*source, file->missingFrames());
         warning(damage(*source, file->missingFrames()) + "; rendered what there was");
     }
-    if (position == 0)
-        throw ToolError("cannot render " + source->name() + ": it holds no audio");
     sink.finish();
     if (presetFile)
         writePresetFile(*presetFile, instance->saveState());

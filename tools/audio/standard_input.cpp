@@ -1,0 +1,120 @@
+#include "audio/standard_input.h"
+
+#include "command_line/tool_error.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace ferrovane::host
+{
+namespace
+{
+
+constexpr std::size_t kMagicSize = 4;
+constexpr std::size_t kHeadSize = 4096;
+// The leading bytes of the types libsndfile cannot read from a pipe.
+constexpr const char* kSeekingTypes[] = {"fLaC", "caff", "riff"};
+
+ToolError cannotRead(const std::string& why)
+{
+    return ToolError("cannot read standard input: " + why);
+}
+
+bool isPipe(int fd)
+{
+    struct stat status
+    {
+    };
+    return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// The first bytes (up to kHeadSize) of the pipe on standard input, left in it: tee() copies
+// them into a pipe of our own without consuming them.
+std::string peek()
+{
+    int copy[2];
+    if (::pipe2(copy, O_CLOEXEC) != 0)
+        throw cannotRead(std::strerror(errno));
+    std::string bytes;
+    for (;;)
+    {
+        const ssize_t count = ::tee(STDIN_FILENO, copy[1], kHeadSize, 0);
+        if (count <= 0)
+            break;
+        bytes.resize(static_cast<std::size_t>(count));
+        if (::read(copy[0], bytes.data(), bytes.size()) != count)
+            break;
+        if (bytes.size() >= kHeadSize)
+            break;
+        // Fewer bytes than asked for: wait for more, or for the writer to end.
+        pollfd status{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&status, 1, 0) > 0 && (status.revents & POLLHUP) != 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(copy[0]);
+    ::close(copy[1]);
+    return bytes;
+}
+
+int copyToTemporaryFile()
+{
+    const char* folder = std::getenv("TMPDIR");
+    std::string name =
+        std::string(folder && *folder ? folder : "/tmp") + "/ferrovane-host-input-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw cannotRead("cannot make a temporary copy in " + name.substr(0, name.rfind('/')) +
+                         ": " + std::strerror(errno));
+    ::unlink(name.c_str());
+    char buffer[1 << 16];
+    for (;;)
+    {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        const int error = errno;
+        bool written = got > 0;
+        for (ssize_t done = 0; written && done < got;)
+        {
+            const ssize_t put = ::write(fd, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            written = put > 0;
+            done += put > 0 ? put : 0;
+        }
+        if (!written)
+        {
+            const std::string why = std::strerror(got < 0 ? error : errno);
+            ::close(fd);
+            throw cannotRead(got < 0 ? why : "cannot keep a temporary copy of it: " + why);
+        }
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+} // namespace
+
+ReadableInput readableStandardInput()
+{
+    if (!isPipe(STDIN_FILENO))
+        return {STDIN_FILENO, false, {}};
+    std::string head = peek();
+    for (const char* type : kSeekingTypes)
+        if (head.compare(0, kMagicSize, type) == 0)
+            return {copyToTemporaryFile(), true, {}};
+    return {STDIN_FILENO, false, std::move(head)};
+}
+
+} // namespace ferrovane::host
