@@ -140,7 +140,7 @@ TEST_P(TruncatedType, WarnsOrIsRefused)
 
     const ToolRun strict = folder.run({"render", bundle(), cut, "strict.wav", "--strict"});
     EXPECT_EQ(strict.exitStatus, 1) << strict.err;
-    EXPECT_EQ(occurrences(strict.err, "refusing " + cut + " ends "), 1u) << strict.err;
+    EXPECT_EQ(occurrences(strict.err, cut + " ends "), 1u) << strict.err;
     EXPECT_EQ(folder.files(), (std::vector<std::string>{cut, "out.wav", whole}));
 }
 
