@@ -158,6 +158,9 @@ AudioFileSink::AudioFileSink(const std::string& path_, const FileType& type_,
     }
     if (large)
         sf_command(file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
+    // libsndfile's PEAK chunk carries the time of writing: without it, the
+    // same render gives the same bytes.
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
 }
 
 AudioFileSink::~AudioFileSink()
