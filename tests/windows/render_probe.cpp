@@ -11,6 +11,7 @@
 #include "hosting/module.h"
 #include "hosting/parameterchanges.h"
 #include "hosting/processbuffers.h"
+#include "parameter_ids.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/vstspeaker.h"
@@ -27,10 +28,6 @@ using namespace Steinberg::Vst::Hosting;
 namespace
 {
 
-constexpr ParamID kDrive = 0;
-constexpr ParamID kBypass = 2;
-constexpr ParamID kHQ = 3;
-constexpr ParamID kBW = 4;
 constexpr int32 kMaxBlock = 256;
 constexpr int kSweepSteps = 48;
 
@@ -68,11 +65,11 @@ std::vector<Block> session()
     };
     for (const auto& route : routes)
     {
-        blocks.push_back({0, {{kHQ, route[0]}, {kBW, route[1]}, {kBypass, route[2]}}});
+        blocks.push_back({0, {{kHQId, route[0]}, {kBWId, route[1]}, {kBypassId, route[2]}}});
         for (int step = 0; step <= kSweepSteps; ++step)
         {
             const ParamValue drive = static_cast<ParamValue>(step) / kSweepSteps;
-            blocks.push_back({1 + (step * 37) % kMaxBlock, {{kDrive, drive}}});
+            blocks.push_back({1 + (step * 37) % kMaxBlock, {{kDriveId, drive}}});
         }
     }
     return blocks;
