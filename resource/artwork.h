@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/editor_layout.h"
+#include "vstgui/cgeometry.h"
 
 #include <numbers>
 
@@ -10,6 +11,8 @@ namespace Ferrovane::Artwork
 {
 
 using namespace ferrovane::layout;
+// Images at a display scale have the sizes that the editor draws them at.
+using VSTGUI::scaledLength;
 
 // The pointer sweeps 270 degrees, from the lower left through straight up to
 // the lower right. Angle in radians, clockwise from straight up, for a

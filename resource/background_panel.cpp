@@ -59,12 +59,15 @@ void metal(cairo_t* cr, cairo_surface_t* surface)
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     Grain grain;
-    for (int y = 0; y < kPanelHeight; ++y)
+    // Per pixel of the image, whatever its scale.
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    for (int y = 0; y < height; ++y)
     {
         const double row = grain.next() * 5.0;
         double streak = grain.next() * 6.0;
         auto* pixels = reinterpret_cast<std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < kPanelWidth; ++x)
+        for (int x = 0; x < width; ++x)
         {
             streak = streak * 0.93 + grain.next() * 1.6;
             const double delta = row + streak + grain.next() * 1.5;
@@ -276,11 +279,12 @@ void driveScale(cairo_t* cr)
 
 } // namespace
 
-cairo_surface_t* drawBackgroundPanel()
+cairo_surface_t* drawBackgroundPanel(double scale)
 {
-    cairo_surface_t* panel =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPanelWidth, kPanelHeight);
+    cairo_surface_t* panel = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, scaledLength(kPanelWidth, scale), scaledLength(kPanelHeight, scale));
     cairo_t* cr = cairo_create(panel);
+    cairo_scale(cr, scale, scale);
     cairo_font_options_t* font = cairo_font_options_create();
     cairo_font_options_set_antialias(font, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(font, CAIRO_HINT_STYLE_SLIGHT);

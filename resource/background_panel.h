@@ -6,7 +6,8 @@
 namespace Ferrovane::Artwork
 {
 
-// A kPanelWidth x kPanelHeight opaque RGB image; the caller destroys it.
-cairo_surface_t* drawBackgroundPanel();
+// The panel as an opaque RGB image drawn at `scale`, its sizes the panel's
+// scaled by scaledLength; the caller destroys it.
+cairo_surface_t* drawBackgroundPanel(double scale);
 
 } // namespace Ferrovane::Artwork

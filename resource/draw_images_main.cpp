@@ -1,5 +1,5 @@
-// Draws the editor's three images into a folder, under the names the editor
-// loads them by:
+// Draws the editor's three images at each display scale into a folder,
+// under the names the editor loads them by:
 //   draw_images FOLDER
 #include "background_panel.h"
 #include "bmp_file.h"
@@ -49,9 +49,15 @@ int main(int argc, char** argv)
             result = 1;
         }
     };
-    check(writePng(drawKnobStrip(), folder + ferrovane::kKnobImage), ferrovane::kKnobImage);
-    check(writePng(drawSwitchStrip(), folder + ferrovane::kSwitchImage), ferrovane::kSwitchImage);
-    check(writeBackground(drawBackgroundPanel(), folder + ferrovane::kBackgroundImage),
-          ferrovane::kBackgroundImage);
+    for (int i = 0; i < ferrovane::kImageScaleCount; ++i)
+    {
+        const double scale = ferrovane::kImageScales[i];
+        const char* knob = ferrovane::kKnobImage[i];
+        const char* button = ferrovane::kSwitchImage[i];
+        const char* background = ferrovane::kBackgroundImage[i];
+        check(writePng(drawKnobStrip(scale), folder + knob), knob);
+        check(writePng(drawSwitchStrip(scale), folder + button), button);
+        check(writeBackground(drawBackgroundPanel(scale), folder + background), background);
+    }
     return result;
 }

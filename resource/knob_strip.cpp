@@ -165,18 +165,20 @@ void pointer(cairo_t* cr, double angle)
 
 } // namespace
 
-cairo_surface_t* drawKnobStrip()
+cairo_surface_t* drawKnobStrip(double scale)
 {
+    const int side = scaledLength(kKnobSize, scale);
     cairo_surface_t* strip =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kKnobSize, kKnobSize * kKnobFrames);
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side * kKnobFrames);
     cairo_t* cr = cairo_create(strip);
     for (int frame = 0; frame < kKnobFrames; ++frame)
     {
         const double angle = knobAngle(static_cast<double>(frame) / (kKnobFrames - 1));
         cairo_save(cr);
-        cairo_rectangle(cr, 0, frame * kKnobSize, kKnobSize, kKnobSize);
+        cairo_rectangle(cr, 0, frame * side, side, side);
         cairo_clip(cr);
-        cairo_translate(cr, 0, frame * kKnobSize);
+        cairo_translate(cr, 0, frame * side);
+        cairo_scale(cr, scale, scale);
         dropShadow(cr);
         skirt(cr, angle);
         cap(cr);

@@ -6,7 +6,8 @@
 namespace Ferrovane::Artwork
 {
 
-// A kKnobSize x (kKnobSize * kKnobFrames) ARGB image; the caller destroys it.
-cairo_surface_t* drawKnobStrip();
+// The strip as an ARGB image drawn at `scale`: kKnobFrames square frames of
+// kKnobSize scaled by scaledLength, stacked; the caller destroys it.
+cairo_surface_t* drawKnobStrip(double scale);
 
 } // namespace Ferrovane::Artwork

@@ -98,21 +98,23 @@ void lens(cairo_t* cr, const LensColours& colours, bool lit)
 
 } // namespace
 
-cairo_surface_t* drawSwitchStrip()
+cairo_surface_t* drawSwitchStrip(double scale)
 {
     static const LensColours unlit{{0.52, 0.53, 0.55}, {0.33, 0.34, 0.36}, {0.17, 0.17, 0.19}};
     static const LensColours lit{{1.0, 0.80, 0.66}, {0.98, 0.16, 0.08}, {0.55, 0.02, 0.01}};
 
+    const int side = scaledLength(kSwitchSize, scale);
     cairo_surface_t* strip =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSwitchSize, kSwitchSize * kSwitchFrames);
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side * kSwitchFrames);
     cairo_t* cr = cairo_create(strip);
     for (int frame = 0; frame < kSwitchFrames; ++frame)
     {
         const bool on = frame == 1;
         cairo_save(cr);
-        cairo_rectangle(cr, 0, frame * kSwitchSize, kSwitchSize, kSwitchSize);
+        cairo_rectangle(cr, 0, frame * side, side, side);
         cairo_clip(cr);
-        cairo_translate(cr, 0, frame * kSwitchSize);
+        cairo_translate(cr, 0, frame * side);
+        cairo_scale(cr, scale, scale);
         bezel(cr);
         lens(cr, on ? lit : unlit, on);
         cairo_restore(cr);

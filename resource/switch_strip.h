@@ -6,8 +6,8 @@
 namespace Ferrovane::Artwork
 {
 
-// A kSwitchSize x (kSwitchSize * kSwitchFrames) ARGB image; the caller
-// destroys it.
-cairo_surface_t* drawSwitchStrip();
+// The strip as an ARGB image drawn at `scale`: kSwitchFrames square frames
+// of kSwitchSize scaled by scaledLength, stacked; the caller destroys it.
+cairo_surface_t* drawSwitchStrip(double scale);
 
 } // namespace Ferrovane::Artwork

@@ -10,6 +10,7 @@
 #include "vstgui/win32/win32runloop.h"
 #endif
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -59,8 +60,49 @@ tresult PLUGIN_API VSTGUIEditor::onSize(ViewRect* newSize)
     if (newSize == nullptr)
         return kInvalidArgument;
     if (frame != nullptr)
-        frame->setSize(newSize->getWidth(), newSize->getHeight());
+        frame->setWindowSize(newSize->getWidth(), newSize->getHeight());
     rect = *newSize;
+    return kResultOk;
+}
+
+tresult PLUGIN_API VSTGUIEditor::setContentScaleFactor(ScaleFactor factor)
+{
+    const tresult result = applyScaleFactor(factor);
+    if (result == kResultOk)
+        hostSetScale = true;
+    return result;
+}
+
+void VSTGUIEditor::platformScaleChanged(double factor)
+{
+    if (!hostSetScale)
+        applyScaleFactor(factor);
+}
+
+tresult VSTGUIEditor::applyScaleFactor(double factor)
+{
+    if (!(factor >= kMinScaleFactor && factor <= kMaxScaleFactor))
+        return kInvalidArgument;
+    if (factor == contentScale)
+        return kResultOk;
+    // The size in view pixels: the frame's while open, else the size that
+    // the view reports, taken back to a factor of 1.
+    const auto viewLength = [this](int32 length)
+    {
+        return std::lround(static_cast<double>(length) / contentScale);
+    };
+    const VSTGUI::CCoord width = frame != nullptr ? frame->getWidth() : viewLength(rect.getWidth());
+    const VSTGUI::CCoord height =
+        frame != nullptr ? frame->getHeight() : viewLength(rect.getHeight());
+    contentScale = factor;
+    rect = ViewRect(0, 0, static_cast<int32>(VSTGUI::scaledLength(width, factor)),
+                    static_cast<int32>(VSTGUI::scaledLength(height, factor)));
+    if (frame != nullptr)
+    {
+        frame->setScaleFactor(factor);
+        if (plugFrame)
+            plugFrame->resizeView(this, &rect);
+    }
     return kResultOk;
 }
 
@@ -144,8 +186,10 @@ void VSTGUIEditor::attachedToParent()
     timer->start();
     if (open(systemWindow) && frame != nullptr)
     {
-        rect = ViewRect(0, 0, static_cast<int32>(frame->getWidth()),
-                        static_cast<int32>(frame->getHeight()));
+        frame->setScaleFactor(contentScale);
+        rect = ViewRect(0, 0,
+                        static_cast<int32>(VSTGUI::scaledLength(frame->getWidth(), contentScale)),
+                        static_cast<int32>(VSTGUI::scaledLength(frame->getHeight(), contentScale)));
         if (plugFrame)
             plugFrame->resizeView(this, &rect);
     }

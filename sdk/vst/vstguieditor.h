@@ -10,8 +10,15 @@
 // attaches and detaches; its window then receives nothing. On Windows the
 // timer is a window timer of the editor's own loop, made when the view is
 // attached, and the window gets its messages from the thread's message loop.
+//
+// Display scale: the host's setContentScaleFactor (or, on Windows, a DPI
+// change of the window's monitor while the host has never called it) makes
+// the view's size the frame's size in view pixels times the factor, each
+// rounded to the nearest pixel; an open view asks the host for that size
+// with resizeView, and its frame draws at the factor.
 #pragma once
 
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "vst/editorview.h"
 #include "vstgui/cbaseobject.h"
 #include "vstgui/vstguieditorinterface.h"
@@ -37,9 +44,15 @@ using NativeRunLoop = VSTGUIRunLoop;
 
 class VSTGUIEditor : public EditorView,
                      public VSTGUI::VSTGUIEditorInterface,
-                     public VSTGUI::CBaseObject
+                     public VSTGUI::CBaseObject,
+                     public IPlugViewContentScaleSupport
 {
 public:
+    // The factors a host may set; outside them setContentScaleFactor
+    // refuses (kInvalidArgument), as it does a factor that is not a number.
+    static constexpr double kMinScaleFactor = 0.5;
+    static constexpr double kMaxScaleFactor = 8.0;
+
     explicit VSTGUIEditor(EditController* controller, ViewRect* size = nullptr);
     // A view released while attached closes its frame here.
     ~VSTGUIEditor() override;
@@ -55,8 +68,10 @@ public:
     // "X11EmbedWindowID" on Linux, "HWND" on Windows; kInvalidArgument for
     // any other type.
     tresult PLUGIN_API isPlatformTypeSupported(FIDString type) override;
-    // The frame takes the new size.
+    // The frame's window takes the new size.
     tresult PLUGIN_API onSize(ViewRect* newSize) override;
+    tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
+    double getContentScaleFactor() const { return contentScale; }
     tresult PLUGIN_API setFrame(IPlugFrame* frame) override;
     // Passed on to the frame: kResultTrue when a view used them.
     tresult PLUGIN_API onWheel(float distance) override;
@@ -68,9 +83,13 @@ public:
     void endEdit(long) override {}
     long getKnobMode() const override;
     VSTGUI::IPlatformRunLoop* getRunLoop() const override;
+    // Taken up while the host has never set a factor.
+    void platformScaleChanged(double factor) override;
 
     // "timer fired": the frame redraws what changed (kMessageNotified).
     VSTGUI::CMessageResult notify(VSTGUI::CBaseObject* sender, const char* message) override;
+
+    FUNKNOWN_METHODS(IPlugViewContentScaleSupport, EditorView)
 
 protected:
     void attachedToParent() override;
@@ -83,7 +102,10 @@ private:
     // while the view is attached.
     void findRunLoop();
     void useRunLoop(std::unique_ptr<NativeRunLoop> loop);
+    tresult applyScaleFactor(double factor);
 
+    double contentScale = 1.0;
+    bool hostSetScale = false;
     std::unique_ptr<NativeRunLoop> runLoop;
 };
 

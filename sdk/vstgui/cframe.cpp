@@ -6,18 +6,11 @@
 #include "vstgui/platform/iplatformframe.h"
 #include "vstgui/vstguieditorinterface.h"
 
+#include <cmath>
 #include <new>
 
 namespace VSTGUI
 {
-
-namespace
-{
-
-// Shown where the background bitmap does not reach.
-constexpr CColor kBlank{0, 0, 0};
-
-} // namespace
 
 CFrame::CFrame(const CRect& r, void* systemWindow, VSTGUIEditorInterface* e)
     : size(0, 0, r.width(), r.height())
@@ -66,12 +59,20 @@ void CFrame::setBackground(CBitmap* bitmap)
     invalidRect(size);
 }
 
+void CFrame::setBackgroundColor(const CColor& color)
+{
+    backgroundColor = color;
+    if (platformFrame)
+        platformFrame->setBackgroundColor(color);
+    invalidRect(size);
+}
+
 void CFrame::drawRect(CDrawContext* context, const CRect& updateRect)
 {
     if (context == nullptr)
         return;
     context->setClipRect(updateRect);
-    context->fillRect(updateRect, kBlank);
+    context->fillRect(updateRect, backgroundColor);
     if (background != nullptr)
         background->draw(context, CRect(0, 0, background->getWidth(), background->getHeight()));
     for (CView* view : views)
@@ -84,7 +85,7 @@ void CFrame::drawRect(CDrawContext* context, const CRect& updateRect)
 void CFrame::invalidRect(const CRect& rect)
 {
     if (platformFrame)
-        platformFrame->invalidRect(rect);
+        platformFrame->invalidRect(windowPixelsCovering(rect, scaleFactor));
 }
 
 void CFrame::idle()
@@ -173,10 +174,32 @@ bool CFrame::setSize(CCoord width, CCoord height)
     size = CRect(0, 0, width, height);
     if (platformFrame)
     {
-        platformFrame->setSize(width, height);
-        platformFrame->invalidRect(size);
+        platformFrame->setSize(scaledLength(width, scaleFactor), scaledLength(height, scaleFactor));
+        platformFrame->invalidRect(windowPixelsCovering(size, scaleFactor));
     }
     return true;
+}
+
+bool CFrame::setWindowSize(CCoord width, CCoord height)
+{
+    if (width < 0 || height < 0)
+        return false;
+    size = CRect(0, 0, std::lround(static_cast<double>(width) / scaleFactor),
+                 std::lround(static_cast<double>(height) / scaleFactor));
+    if (platformFrame)
+    {
+        platformFrame->setSize(width, height);
+        platformFrame->invalidRect(CRect(0, 0, width, height));
+    }
+    return true;
+}
+
+bool CFrame::setScaleFactor(double factor)
+{
+    if (!(factor > 0.0) || !std::isfinite(factor))
+        return false;
+    scaleFactor = factor;
+    return setSize(size.width(), size.height());
 }
 
 } // namespace VSTGUI

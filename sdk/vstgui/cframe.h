@@ -6,9 +6,15 @@
 // Made with a parent window, it opens a child window of it through the
 // platform's back end; without one (or when that fails) it has no window
 // and draws only when asked to, for instance into an image.
+//
+// Its size, its views and the mouse are in view pixels. At a display scale
+// the window has that many pixels per view pixel; it may also be made larger
+// than the frame (by the host or by the parent), and whatever the frame does
+// not cover is painted in the frame's colour.
 #pragma once
 
 #include "vstgui/cbaseobject.h"
+#include "vstgui/cdrawcontext.h"
 #include "vstgui/cmouseevent.h"
 #include "vstgui/cgeometry.h"
 
@@ -37,6 +43,9 @@ public:
     // Holds its own reference to `bitmap` (may be null).
     void setBackground(CBitmap* bitmap);
     CBitmap* getBackground() const { return background; }
+    // Painted wherever the background bitmap does not reach (black unless set).
+    void setBackgroundColor(const CColor& color);
+    const CColor& getBackgroundColor() const { return backgroundColor; }
 
     // Draws everything that lies in `updateRect`: background, then the views.
     void drawRect(CDrawContext* context, const CRect& updateRect);
@@ -55,7 +64,15 @@ public:
 
     // The loop that delivers the window's events from now on (null: none).
     void setRunLoop(IPlatformRunLoop* runLoop);
+    // The frame's size in view pixels; the window follows at the scale.
     bool setSize(CCoord width, CCoord height);
+    // The window's size in its own pixels, as a host sets it; the frame
+    // takes the view size that it shows at the scale.
+    bool setWindowSize(CCoord width, CCoord height);
+    // Window pixels per view pixel; the window is resized to match. False
+    // (nothing changed) unless `factor` is positive and finite.
+    bool setScaleFactor(double factor);
+    double getScaleFactor() const { return scaleFactor; }
     CCoord getWidth() const { return size.width(); }
     CCoord getHeight() const { return size.height(); }
     const CRect& getViewSize() const { return size; }
@@ -67,8 +84,10 @@ private:
     CView* viewAt(const CPoint& where) const;
 
     CRect size;
+    double scaleFactor = 1.0;
     VSTGUIEditorInterface* editor;
     CBitmap* background = nullptr;
+    CColor backgroundColor;
     std::vector<CView*> views;
     CView* mouseDownView = nullptr;
     CPoint lastMouse;

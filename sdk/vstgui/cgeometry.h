@@ -2,6 +2,8 @@
 // the origin at the top-left corner of the frame.
 #pragma once
 
+#include <cmath>
+
 namespace VSTGUI
 {
 
@@ -85,5 +87,51 @@ struct CRect
 
     constexpr bool operator==(const CRect&) const = default;
 };
+
+// A length of the view at a display scale, in the window's pixels: the
+// nearest whole pixel, halves away from zero. Images drawn for a scale have
+// their sizes made by the same rule, so that they fill what they cover.
+inline CCoord scaledLength(CCoord length, double scale)
+{
+    return std::lround(static_cast<double>(length) * scale);
+}
+
+// A rectangle of the view in the window's pixels: its origin and its size
+// each scaled, so that a control keeps its image's size wherever it sits.
+inline CRect scaledRect(const CRect& r, double scale)
+{
+    const CCoord left = scaledLength(r.left, scale);
+    const CCoord top = scaledLength(r.top, scale);
+    return CRect(left, top, left + scaledLength(r.width(), scale),
+                 top + scaledLength(r.height(), scale));
+}
+
+// The window's pixels that a rectangle of the view touches, and the
+// rectangle of the view that covers a rectangle of window pixels.
+inline CRect windowPixelsCovering(const CRect& r, double scale)
+{
+    const auto down = [scale](CCoord c)
+    {
+        return static_cast<CCoord>(std::floor(c * scale));
+    };
+    const auto up = [scale](CCoord c)
+    {
+        return static_cast<CCoord>(std::ceil(c * scale));
+    };
+    return CRect(down(r.left), down(r.top), up(r.right), up(r.bottom));
+}
+
+inline CRect viewRectCovering(const CRect& r, double scale)
+{
+    const auto down = [scale](CCoord c)
+    {
+        return static_cast<CCoord>(std::floor(c / scale));
+    };
+    const auto up = [scale](CCoord c)
+    {
+        return static_cast<CCoord>(std::ceil(c / scale));
+    };
+    return CRect(down(r.left), down(r.top), up(r.right), up(r.bottom));
+}
 
 } // namespace VSTGUI

@@ -27,4 +27,12 @@ inline constexpr int kBWRight = 150;
 // How much larger than the panel a host may make the view.
 inline constexpr int kSizeSlack = 50;
 
+// The brushed panel's mean colour, painted wherever the host's window is
+// larger than the panel.
+struct PanelColour
+{
+    unsigned char red, green, blue;
+};
+inline constexpr PanelColour kPanelColour{48, 50, 53};
+
 } // namespace ferrovane::layout

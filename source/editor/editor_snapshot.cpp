@@ -9,14 +9,18 @@
 namespace ferrovane
 {
 
-cairo_surface_t* drawEditorSnapshot(Steinberg::Vst::EditController* controller, int scale)
+using Steinberg::Vst::QTZ_EditorView;
+using Steinberg::Vst::VSTGUIEditor;
+
+cairo_surface_t* drawEditorSnapshot(Steinberg::Vst::EditController* controller, double scale)
 {
-    if (controller == nullptr || scale < 1)
+    if (controller == nullptr ||
+        !(scale >= VSTGUIEditor::kMinScaleFactor && scale <= VSTGUIEditor::kMaxScaleFactor))
         return nullptr;
-    Steinberg::IPtr<Steinberg::Vst::QTZ_EditorView> view;
+    Steinberg::IPtr<QTZ_EditorView> view;
     try
     {
-        view = Steinberg::owned(new Steinberg::Vst::QTZ_EditorView(controller));
+        view = Steinberg::owned(new QTZ_EditorView(controller));
     }
     catch (const std::bad_alloc&)
     {
@@ -29,12 +33,12 @@ cairo_surface_t* drawEditorSnapshot(Steinberg::Vst::EditController* controller, 
     cairo_surface_t* surface = nullptr;
     if (frame != nullptr && !frame->getViewSize().isEmpty())
     {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                             static_cast<int>(frame->getWidth()) * scale,
-                                             static_cast<int>(frame->getHeight()) * scale);
+        surface = cairo_image_surface_create(
+            CAIRO_FORMAT_ARGB32, static_cast<int>(VSTGUI::scaledLength(frame->getWidth(), scale)),
+            static_cast<int>(VSTGUI::scaledLength(frame->getHeight(), scale)));
         cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, scale, scale);
-        VSTGUI::CairoDrawContext context(cr);
+        // Drawn from the images made for the scale, as a window at that scale shows it.
+        VSTGUI::CairoDrawContext context(cr, scale);
         frame->drawRect(&context, frame->getViewSize());
         cairo_destroy(cr);
         cairo_surface_flush(surface);

@@ -13,8 +13,10 @@ class EditController;
 namespace ferrovane
 {
 
-// An image of `scale` times the editor's size, which the caller destroys;
-// null when the editor cannot be opened or has no size.
-cairo_surface_t* drawEditorSnapshot(Steinberg::Vst::EditController* controller, int scale);
+// The editor as a window at display scale `scale` shows it (its size scaled
+// as the view's is, drawn from the images made for the scale), which the
+// caller destroys; null when the editor cannot be opened, has no size, or
+// the scale is one the view refuses.
+cairo_surface_t* drawEditorSnapshot(Steinberg::Vst::EditController* controller, double scale);
 
 } // namespace ferrovane

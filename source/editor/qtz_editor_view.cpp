@@ -9,6 +9,7 @@
 #include "vstgui/cframe.h"
 #include "vstgui/cmoviebutton.h"
 
+#include <cmath>
 #include <new>
 
 namespace Steinberg::Vst
@@ -23,14 +24,26 @@ using ferrovane::EditorControl;
 // The value that a control-click on the knob restores.
 constexpr auto kDriveDefault = static_cast<float>(ferrovane::kDriveParameter.defaultNormalized);
 
-// Moves `high` so that high - low lies within base .. base + slack.
-void constrain(int32 low, int32& high, int32 base)
+// Moves `high` so that high - low lies within the lengths that base and
+// base + slack have at `scale`.
+void constrain(int32 low, int32& high, int32 base, double scale)
 {
+    const auto shortest = static_cast<int32>(VSTGUI::scaledLength(base, scale));
+    const auto longest = static_cast<int32>(VSTGUI::scaledLength(base + kSizeSlack, scale));
     const int32 length = high - low;
-    if (length < base)
-        high = low + base;
-    else if (length > base + kSizeSlack)
-        high = low + base + kSizeSlack;
+    if (length < shortest)
+        high = low + shortest;
+    else if (length > longest)
+        high = low + longest;
+}
+
+// The bitmap of an image, holding its pictures for every shipped scale.
+VSTGUI::CBitmap* loadScaled(const ferrovane::ScaledImageNames& names)
+{
+    auto* bitmap = new VSTGUI::CBitmap(names[0]);
+    for (int i = 1; i < ferrovane::kImageScaleCount; ++i)
+        bitmap->addScaledImage(names[i], ferrovane::kImageScales[i]);
+    return bitmap;
 }
 
 // The reference that open holds to a bitmap it made, dropped once the frame
@@ -71,14 +84,15 @@ bool QTZ_EditorView::open(void* parent)
         return false;
     try
     {
-        const BitmapReference background{new CBitmap(ferrovane::kBackgroundImage)};
+        const BitmapReference background{loadScaled(ferrovane::kBackgroundImage)};
         const CRect frameSize(0, 0, background->getWidth(), background->getHeight());
         frame = new CFrame(frameSize, parent, this);
         frame->setBackground(background.get());
+        frame->setBackgroundColor({kPanelColour.red, kPanelColour.green, kPanelColour.blue});
         backgroundWidth = static_cast<int32>(background->getWidth());
         backgroundHeight = static_cast<int32>(background->getHeight());
 
-        const BitmapReference knobImage{new CBitmap(ferrovane::kKnobImage)};
+        const BitmapReference knobImage{loadScaled(ferrovane::kKnobImage)};
         const CCoord knobHeight = knobImage->getHeight() / kKnobFrames;
         CRect knobSize(0, 0, knobImage->getWidth(), knobHeight);
         knobSize.offset(kKnobLeft, kKnobTop);
@@ -86,7 +100,7 @@ bool QTZ_EditorView::open(void* parent)
                                  knobImage.get(), CPoint(0, 0));
         addControl(driveKnob, kDriveId);
 
-        const BitmapReference switchImage{new CBitmap(ferrovane::kSwitchImage)};
+        const BitmapReference switchImage{loadScaled(ferrovane::kSwitchImage)};
         const CCoord switchHeight = switchImage->getHeight() / kSwitchFrames;
         CRect switchSize(0, 0, switchImage->getWidth(), switchHeight);
         switchSize.offset(kHQLeft, kSwitchTop);
@@ -127,8 +141,8 @@ tresult PLUGIN_API QTZ_EditorView::checkSizeConstraint(ViewRect* r)
 {
     if (r == nullptr)
         return kInvalidArgument;
-    constrain(r->left, r->right, backgroundWidth);
-    constrain(r->top, r->bottom, backgroundHeight);
+    constrain(r->left, r->right, backgroundWidth, getContentScaleFactor());
+    constrain(r->top, r->bottom, backgroundHeight, getContentScaleFactor());
     return kResultTrue;
 }
 
@@ -162,7 +176,10 @@ void QTZ_EditorView::controlEndEdit(VSTGUI::CControl* control)
 
 tresult PLUGIN_API QTZ_EditorView::findParameter(int32 xPos, int32 yPos, ParamID& resultTag)
 {
-    const VSTGUI::CPoint where(xPos, yPos);
+    // The host's point is in the view's pixels; the controls are in view
+    // pixels at a scale of 1.
+    const double scale = getContentScaleFactor();
+    const VSTGUI::CPoint where(std::lround(xPos / scale), std::lround(yPos / scale));
     for (const ferrovane::ControlBinding& binding : ferrovane::kControlBindings)
     {
         const VSTGUI::CControl* control = controlFor(binding.control);

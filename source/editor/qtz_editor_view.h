@@ -40,8 +40,9 @@ public:
     bool open(void* parent) override;
     void close() override;
 
-    // Keeps the size within the background's size and 50 pixels more, moving
-    // only the right and bottom edges; kResultTrue.
+    // Keeps the size within the background's size and 50 pixels more (both
+    // at the display scale), moving only the right and bottom edges;
+    // kResultTrue.
     tresult PLUGIN_API checkSizeConstraint(ViewRect* rect) override;
 
     // CControlListener: edits reach the controller under the parameter IDs.
@@ -49,7 +50,8 @@ public:
     void controlBeginEdit(VSTGUI::CControl* control) override;
     void controlEndEdit(VSTGUI::CControl* control) override;
 
-    // IParameterFinder: the control under the point, edges included.
+    // IParameterFinder: the control under the point (in the view's pixels,
+    // at the display scale), edges included.
     tresult PLUGIN_API findParameter(int32 xPos, int32 yPos, ParamID& resultTag) override;
 
     // ControllerViewUpdates. A value only moves the control; the next refresh

@@ -1,7 +1,7 @@
 // The editor's pictures that hosts show in their plug-in browsers: the
-// files in the bundle's Resources folder, named after the component class,
-// and the scale each is drawn at. Written at build time, listed in
-// moduleinfo.json.
+// files in the bundle's Resources/Snapshots folder, named after the
+// component class, and the scale each is drawn at. Written at build time,
+// listed in moduleinfo.json.
 #pragma once
 
 #include "class_ids.h"
@@ -15,7 +15,7 @@ namespace ferrovane
 struct SnapshotFile
 {
     int scale;
-    // Relative to the Resources folder.
+    // Relative to the bundle's root folder, as moduleinfo.json gives it.
     std::string path;
 };
 
@@ -23,7 +23,7 @@ inline std::vector<SnapshotFile> editorSnapshotFiles()
 {
     char cid[33];
     QTZ_EffectUID.toString(cid);
-    const std::string stem = std::string("Snapshots/") + cid + "_snapshot";
+    const std::string stem = std::string("Contents/Resources/Snapshots/") + cid + "_snapshot";
     return {{1, stem + ".png"}, {2, stem + "_2.0x.png"}};
 }
 

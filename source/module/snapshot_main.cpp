@@ -1,5 +1,5 @@
-// Writes the editor's snapshots into a bundle's Resources folder, drawn
-// from the images in another folder: editor_snapshots IMAGES RESOURCES.
+// Writes the editor's snapshots into a bundle, drawn from the images in
+// another folder: editor_snapshots IMAGES_FOLDER BUNDLE_FOLDER.
 #include "controller/qtz_controller.h"
 #include "editor/editor_snapshot.h"
 #include "editor/snapshot_files.h"
@@ -13,11 +13,11 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: %s IMAGES_FOLDER RESOURCES_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s IMAGES_FOLDER BUNDLE_FOLDER\n", argv[0]);
         return 2;
     }
     VSTGUI::setResourcesFolder(std::string(argv[1]) + "/");
-    const std::filesystem::path resources(argv[2]);
+    const std::filesystem::path bundle(argv[2]);
 
     // The controller's initial values: what a new instance shows.
     Steinberg::IPtr<Steinberg::Vst::QTZ_Controller> controller =
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     int result = 0;
     for (const ferrovane::SnapshotFile& file : ferrovane::editorSnapshotFiles())
     {
-        const std::filesystem::path path = resources / file.path;
+        const std::filesystem::path path = bundle / file.path;
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);
         cairo_surface_t* picture = ferrovane::drawEditorSnapshot(controller, file.scale);

@@ -107,7 +107,8 @@ TEST_F(ModuleInfoTest, HasTheKeysHostsRequire)
 }
 
 // What hosts show in their plug-in browsers: the editor at its size and at
-// twice its size, in files of the bundle named after the component class.
+// twice its size, in files of the bundle named after the component class,
+// each path relative to the bundle's root.
 TEST_F(ModuleInfoTest, TheComponentClassListsTheEditorsSnapshots)
 {
     const JsonValue& component = member(info, "Classes").items.at(0);
@@ -118,8 +119,8 @@ TEST_F(ModuleInfoTest, TheComponentClassListsTheEditorsSnapshots)
     {
         double scale;
         std::string path;
-    } expected[] = {{1, "Snapshots/" + cid + "_snapshot.png"},
-                    {2, "Snapshots/" + cid + "_snapshot_2.0x.png"}};
+    } expected[] = {{1, "Contents/Resources/Snapshots/" + cid + "_snapshot.png"},
+                    {2, "Contents/Resources/Snapshots/" + cid + "_snapshot_2.0x.png"}};
     for (std::size_t i = 0; i < 2; ++i)
     {
         const JsonValue& entry = snapshots.items[i];
@@ -127,7 +128,7 @@ TEST_F(ModuleInfoTest, TheComponentClassListsTheEditorsSnapshots)
         EXPECT_EQ(member(entry, "Scale Factor").number, expected[i].scale);
         EXPECT_EQ(member(entry, "Path").text, expected[i].path);
         cairo_surface_t* picture = cairo_image_surface_create_from_png(
-            (kBundlePath + "/Contents/Resources/" + expected[i].path).c_str());
+            (kBundlePath + "/" + member(entry, "Path").text).c_str());
         EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << expected[i].path;
         EXPECT_EQ(cairo_image_surface_get_width(picture), 169 * expected[i].scale);
         EXPECT_EQ(cairo_image_surface_get_height(picture), 133 * expected[i].scale);

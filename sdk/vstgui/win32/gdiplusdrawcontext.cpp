@@ -20,8 +20,9 @@ Gdiplus::Rect toRect(const CRect& r)
 
 } // namespace
 
-GdiplusDrawContext::GdiplusDrawContext(Gdiplus::Graphics& g)
-    : graphics(g)
+GdiplusDrawContext::GdiplusDrawContext(Gdiplus::Graphics& g, double scaleFactor)
+    : CDrawContext(scaleFactor)
+    , graphics(g)
 {
     // Whole pixels map onto whole pixels: images are copied and blended as
     // they are, never resampled.
@@ -33,24 +34,28 @@ GdiplusDrawContext::GdiplusDrawContext(Gdiplus::Graphics& g)
 
 void GdiplusDrawContext::setClipRect(const CRect& rect)
 {
-    graphics.SetClip(toRect(rect));
+    graphics.SetClip(toRect(windowPixelsCovering(rect, getScaleFactor())));
 }
 
 void GdiplusDrawContext::fillRect(const CRect& rect, const CColor& color)
 {
     Gdiplus::SolidBrush brush(Gdiplus::Color(255, color.red, color.green, color.blue));
-    graphics.FillRectangle(&brush, toRect(rect));
+    graphics.FillRectangle(&brush, toRect(windowPixelsCovering(rect, getScaleFactor())));
 }
 
-void GdiplusDrawContext::drawBitmap(const IPlatformBitmap& bitmap, const CRect& dest,
-                                    const CPoint& offset)
+void GdiplusDrawContext::drawBitmap(const IPlatformBitmap& bitmap, const CRect& source,
+                                    const CRect& dest)
 {
     const auto* gdiplusBitmap = dynamic_cast<const GdiplusBitmap*>(&bitmap);
-    if (gdiplusBitmap == nullptr || dest.isEmpty())
+    const CRect pixels = scaledRect(dest, getScaleFactor());
+    if (gdiplusBitmap == nullptr || pixels.isEmpty() || source.isEmpty())
         return;
-    graphics.DrawImage(gdiplusBitmap->getBitmap(), toRect(dest), static_cast<INT>(offset.x),
-                       static_cast<INT>(offset.y), static_cast<INT>(dest.width()),
-                       static_cast<INT>(dest.height()), Gdiplus::UnitPixel);
+    const bool oneToOne = pixels.width() == source.width() && pixels.height() == source.height();
+    graphics.SetInterpolationMode(oneToOne ? Gdiplus::InterpolationModeNearestNeighbor
+                                           : Gdiplus::InterpolationModeHighQualityBilinear);
+    graphics.DrawImage(gdiplusBitmap->getBitmap(), toRect(pixels), static_cast<INT>(source.left),
+                       static_cast<INT>(source.top), static_cast<INT>(source.width()),
+                       static_cast<INT>(source.height()), Gdiplus::UnitPixel);
 }
 
 } // namespace VSTGUI

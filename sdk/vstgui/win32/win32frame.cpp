@@ -1,6 +1,7 @@
 #include "vstgui/win32/win32frame.h"
 
 #include "vstgui/cframe.h"
+#include "vstgui/vstguieditorinterface.h"
 #include "vstgui/win32/gdiplusbitmap.h"
 #include "vstgui/win32/gdiplusdrawcontext.h"
 #include "vstgui/win32/win32windowclass.h"
@@ -9,6 +10,7 @@
 
 #include <gdiplus.h>
 
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -48,6 +50,20 @@ long heldButtonsOf(WPARAM keys)
 CPoint pointOf(LPARAM lParam)
 {
     return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+}
+
+// Message numbers of per-monitor DPI awareness, which older headers lack.
+constexpr UINT kDpiChanged = 0x02E0;
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
+constexpr double kStandardDpi = 96.0;
+
+// The window's DPI, where the system can tell (Windows 10 1607 on); 0 otherwise.
+UINT dpiOf(HWND window)
+{
+    using GetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto get = reinterpret_cast<GetDpiForWindow>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    return get != nullptr ? get(window) : 0;
 }
 
 } // namespace
@@ -109,6 +125,18 @@ void Win32Frame::setSize(CCoord width, CCoord height)
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Win32Frame::setBackgroundColor(const CColor&)
+{
+}
+
+CPoint Win32Frame::viewPoint(LPARAM lParam) const
+{
+    const CPoint where = pointOf(lParam);
+    const double scale = frame->getScaleFactor();
+    return CPoint(std::lround(static_cast<double>(where.x) / scale),
+                  std::lround(static_cast<double>(where.y) / scale));
+}
+
 void Win32Frame::idle()
 {
     if (window != nullptr)
@@ -155,7 +183,7 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
     {
-        CPoint where = pointOf(lParam);
+        CPoint where = viewPoint(lParam);
         lastMouse = where;
         lastButtons = heldButtonsOf(wParam) | modifiersOf(wParam);
         ::SetCapture(window);
@@ -166,7 +194,7 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MBUTTONUP:
     case WM_RBUTTONUP:
     {
-        CPoint where = pointOf(lParam);
+        CPoint where = viewPoint(lParam);
         const long released = message == WM_LBUTTONUP   ? kLButton
                               : message == WM_MBUTTONUP ? kMButton
                                                         : kRButton;
@@ -177,7 +205,7 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_MOUSEMOVE:
     {
-        CPoint where = pointOf(lParam);
+        CPoint where = viewPoint(lParam);
         lastMouse = where;
         lastButtons = heldButtonsOf(wParam) | modifiersOf(wParam);
         frame->onMouseMoved(where, lastButtons);
@@ -190,6 +218,14 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (reinterpret_cast<HWND>(lParam) != window)
             frame->onMouseUp(lastMouse, lastButtons);
         return 0;
+    case kDpiChanged:
+    case kDpiChangedAfterParent:
+    {
+        const UINT dpi = message == kDpiChanged ? HIWORD(wParam) : dpiOf(window);
+        if (dpi != 0 && frame->getEditor() != nullptr)
+            frame->getEditor()->platformScaleChanged(dpi / kStandardDpi);
+        return 0;
+    }
     case WM_MOUSEWHEEL:
         frame->onWheel(static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA,
                        modifiersOf(GET_KEYSTATE_WPARAM(wParam)));
@@ -214,8 +250,9 @@ void Win32Frame::paint()
         Gdiplus::Bitmap buffer(client.right, client.bottom, PixelFormat32bppPARGB);
         {
             Gdiplus::Graphics graphics(&buffer);
-            GdiplusDrawContext context(graphics);
-            frame->drawRect(&context, area);
+            const double scale = frame->getScaleFactor();
+            GdiplusDrawContext context(graphics, scale);
+            frame->drawRect(&context, viewRectCovering(area, scale));
         }
         Gdiplus::Graphics target(dc);
         target.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);

@@ -2,7 +2,9 @@
 // HWND, drawn with GDI+ through a back buffer. Windows delivers its messages
 // through the thread's message loop; during a drag the window captures the
 // mouse, so that the moves and the release reach the control that took the
-// press even outside the window. Losing the capture ends the drag.
+// press even outside the window. Losing the capture ends the drag. A change
+// of the monitor's DPI (per-monitor awareness) goes to the editor as a new
+// display scale.
 #pragma once
 
 #include "vstgui/platform/iplatformframe.h"
@@ -19,6 +21,8 @@ public:
 
     void invalidRect(const CRect& rect) override;
     void setSize(CCoord width, CCoord height) override;
+    // Nothing to do: every paint covers the whole invalidated area.
+    void setBackgroundColor(const CColor& color) override;
     // Paints the invalidated parts now.
     void idle() override;
     // Nothing to watch: the window's messages arrive without a loop's help.
@@ -39,6 +43,8 @@ private:
     bool open(HWND parent, const CRect& size);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
+    // A point of the window in view pixels.
+    CPoint viewPoint(LPARAM lParam) const;
 
     CFrame* frame;
     HWND window = nullptr;

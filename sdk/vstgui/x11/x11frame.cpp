@@ -5,6 +5,7 @@
 
 #include <cairo-xcb.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -134,7 +135,7 @@ bool X11Frame::open(xcb_window_t parent, const CRect& r)
         connection, xcb_get_window_attributes(connection, parent), nullptr));
     if (!attributes)
         return false;
-    xcb_visualtype_t* visual = findVisual(connection, attributes->visual);
+    visual = findVisual(connection, attributes->visual);
     if (visual == nullptr)
         return false;
 
@@ -207,14 +208,52 @@ void X11Frame::invalidRect(const CRect& rect)
 
 void X11Frame::setSize(CCoord width, CCoord height)
 {
-    if (width <= 0 || height <= 0)
+    // X sizes are 16 bits wide.
+    if (width <= 0 || height <= 0 || width > UINT16_MAX || height > UINT16_MAX)
         return;
-    size = CRect(0, 0, width, height);
     const uint32_t values[] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
     xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          values);
-    cairo_xcb_surface_set_size(surface, static_cast<int>(width), static_cast<int>(height));
+    resized(width, height);
     xcb_flush(connection);
+}
+
+void X11Frame::resized(CCoord width, CCoord height)
+{
+    if (width == size.width() && height == size.height())
+        return;
+    size = CRect(0, 0, width, height);
+    if (surface != nullptr)
+        cairo_xcb_surface_set_size(surface, static_cast<int>(width), static_cast<int>(height));
+    pending.unite(size);
+}
+
+void X11Frame::setBackgroundColor(const CColor& color)
+{
+    if (visual == nullptr || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR)
+        return;
+    // Each 8-bit channel placed into its mask.
+    const auto place = [](unsigned char value, uint32_t mask) -> uint32_t
+    {
+        if (mask == 0)
+            return 0;
+        int shift = 0;
+        while (((mask >> shift) & 1u) == 0)
+            ++shift;
+        const uint32_t top = mask >> shift;
+        return static_cast<uint32_t>((static_cast<uint64_t>(value) * top + 127) / 255) << shift;
+    };
+    const uint32_t pixel = place(color.red, visual->red_mask) |
+                           place(color.green, visual->green_mask) |
+                           place(color.blue, visual->blue_mask);
+    xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXEL, &pixel);
+    xcb_flush(connection);
+}
+
+CPoint X11Frame::viewPoint(int16_t x, int16_t y) const
+{
+    const double scale = frame->getScaleFactor();
+    return CPoint(std::lround(x / scale), std::lround(y / scale));
 }
 
 void X11Frame::idle()
@@ -262,7 +301,7 @@ void X11Frame::handle(const xcb_generic_event_t& event)
     case XCB_BUTTON_PRESS:
     {
         const auto& press = reinterpret_cast<const xcb_button_press_event_t&>(event);
-        CPoint where(press.event_x, press.event_y);
+        CPoint where = viewPoint(press.event_x, press.event_y);
         const long modifiers = modifiersOf(press.state);
         if (press.detail == kWheelUp || press.detail == kWheelDown)
             frame->onWheel(press.detail == kWheelUp ? 1.f : -1.f, modifiers);
@@ -273,7 +312,7 @@ void X11Frame::handle(const xcb_generic_event_t& event)
     case XCB_BUTTON_RELEASE:
     {
         const auto& release = reinterpret_cast<const xcb_button_release_event_t&>(event);
-        CPoint where(release.event_x, release.event_y);
+        CPoint where = viewPoint(release.event_x, release.event_y);
         if (const long button = buttonOf(release.detail))
             frame->onMouseUp(where, button | modifiersOf(release.state));
         break;
@@ -281,7 +320,7 @@ void X11Frame::handle(const xcb_generic_event_t& event)
     case XCB_MOTION_NOTIFY:
     {
         const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-        CPoint where(motion.event_x, motion.event_y);
+        CPoint where = viewPoint(motion.event_x, motion.event_y);
         frame->onMouseMoved(where, heldButtonsOf(motion.state) | modifiersOf(motion.state));
         break;
     }
@@ -295,6 +334,13 @@ void X11Frame::handle(const xcb_generic_event_t& event)
             xcb_map_window(connection, window);
             xcb_flush(connection);
         }
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+    {
+        const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+        if (configure.window == window)
+            resized(configure.width, configure.height);
         break;
     }
     case XCB_DESTROY_NOTIFY:
@@ -319,8 +365,9 @@ void X11Frame::paintPending()
         return;
     cairo_t* cr = cairo_create(surface);
     cairo_push_group(cr);
-    CairoDrawContext context(cr);
-    frame->drawRect(&context, area);
+    const double scale = frame->getScaleFactor();
+    CairoDrawContext context(cr, scale);
+    frame->drawRect(&context, viewRectCovering(area, scale));
     cairo_pop_group_to_source(cr);
     cairo_reset_clip(cr);
     cairo_rectangle(cr, static_cast<double>(area.left), static_cast<double>(area.top),

@@ -27,6 +27,7 @@ public:
 
     void invalidRect(const CRect& rect) override;
     void setSize(CCoord width, CCoord height) override;
+    void setBackgroundColor(const CColor& color) override;
     void idle() override;
     void setRunLoop(IPlatformRunLoop* loop) override;
 
@@ -42,6 +43,10 @@ private:
     void drainEvents();
     void handle(const xcb_generic_event_t& event);
     void paintPending();
+    // The window's size changed (by us, or by the parent as an XEmbed socket does).
+    void resized(CCoord width, CCoord height);
+    // A point of the window in view pixels.
+    CPoint viewPoint(int16_t x, int16_t y) const;
     void stopWatching();
 
     CFrame* frame;
@@ -49,6 +54,7 @@ private:
     IPlatformRunLoop* runLoop;
     bool watching = false;
     xcb_window_t window = 0;
+    xcb_visualtype_t* visual = nullptr;
     bool windowAlive = false;
     xcb_atom_t xembedInfoAtom = 0;
     xcb_atom_t xembedAtom = 0;
