@@ -14,9 +14,13 @@
 #include "vstgui/cframe.h"
 #include "vstgui/cmoviebutton.h"
 
+#include "editor/editor_images.h"
+
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace ferrovane::test
@@ -239,6 +243,93 @@ TEST_F(EditorViewTest, SizeConstraintKeepsWithinFiftyPixelsOfTheBackground)
     EXPECT_EQ(open->checkSizeConstraint(nullptr), kInvalidArgument);
     EXPECT_EQ(open->canResize(), kResultFalse);
     open->removed();
+}
+
+// The host's display scale: the view's size is the panel's times the factor,
+// each side rounded to the nearest pixel; the host's points and sizes are
+// then in those pixels while the controls stay where the layout puts them.
+TEST_F(EditorViewTest, TheDisplayScaleSizesTheViewAndMapsTheHostsPixels)
+{
+    IPtr<Hosting::PlugFrame> plugFrame = owned(new Hosting::PlugFrame);
+    IPtr<QTZ_EditorView> view = createEditor();
+    FUnknownPtr<IPlugViewContentScaleSupport> scaling(view->unknownCast());
+    ASSERT_TRUE(scaling);
+    const auto size = [&view]
+    {
+        ViewRect r;
+        EXPECT_EQ(view->getSize(&r), kResultTrue);
+        return std::pair(r.getWidth(), r.getHeight());
+    };
+
+    // Before the view is attached the factor only sets the size it reports.
+    EXPECT_EQ(scaling->setContentScaleFactor(1.5f), kResultOk);
+    EXPECT_EQ(size(), std::pair(254, 200));
+    for (const float refused : {0.f, -1.f, 0.25f, 9.f, std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity()})
+    {
+        EXPECT_EQ(scaling->setContentScaleFactor(refused), kInvalidArgument) << refused;
+        EXPECT_EQ(size(), std::pair(254, 200)) << refused;
+    }
+
+    EXPECT_EQ(view->setFrame(plugFrame), kResultTrue);
+    EXPECT_EQ(view->attached(kNoWindow, kPlatformTypeX11EmbedWindowID), kResultOk);
+    ASSERT_EQ(plugFrame->getResizeRequests().size(), 1u);
+    EXPECT_EQ(plugFrame->getResizeRequests()[0].getWidth(), 254);
+    EXPECT_EQ(plugFrame->getResizeRequests()[0].getHeight(), 200);
+    EXPECT_EQ(view->getFrame()->getWidth(), 169);
+    EXPECT_EQ(view->getDriveKnob()->getViewSize(), VSTGUI::CRect(60, 49, 109, 98));
+
+    // The knob's bottom-right corner, 109, 98, is 163.5, 147 at 1.5.
+    ParamID id = 99;
+    EXPECT_EQ(view->findParameter(163, 147, id), kResultOk);
+    EXPECT_EQ(id, kDriveId);
+    EXPECT_EQ(view->findParameter(166, 147, id), kResultFalse);
+    EXPECT_EQ(view->findParameter(30, 165, id), kResultOk);
+    EXPECT_EQ(id, kHQId);
+    ViewRect constrained(0, 0, 400, 400);
+    EXPECT_EQ(view->checkSizeConstraint(&constrained), kResultTrue);
+    EXPECT_EQ(constrained.getWidth(), 329);
+    EXPECT_EQ(constrained.getHeight(), 275);
+    constrained = ViewRect(10, 10, 100, 100);
+    EXPECT_EQ(view->checkSizeConstraint(&constrained), kResultTrue);
+    EXPECT_EQ(constrained.getWidth(), 254);
+    EXPECT_EQ(constrained.getHeight(), 200);
+
+    // A change while open asks the host for the new size at once.
+    EXPECT_EQ(scaling->setContentScaleFactor(2.f), kResultOk);
+    ASSERT_EQ(plugFrame->getResizeRequests().size(), 2u);
+    EXPECT_EQ(plugFrame->getResizeRequests()[1].getWidth(), 338);
+    EXPECT_EQ(plugFrame->getResizeRequests()[1].getHeight(), 266);
+    EXPECT_EQ(size(), std::pair(338, 266));
+    EXPECT_EQ(view->getFrame()->getScaleFactor(), 2.0);
+    view->removed();
+}
+
+// The editor drawn at 2 takes every pixel from the images made for 2.
+TEST_F(EditorViewTest, OffscreenPictureAtTwiceTheScaleUsesTheTwofoldImages)
+{
+    IPtr<QTZ_EditorView> view = attachEditor();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 338, 266);
+    cairo_t* cr = cairo_create(surface);
+    VSTGUI::CairoDrawContext context(cr, 2.0);
+    view->getFrame()->drawRect(&context, view->getFrame()->getViewSize());
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const auto pixel = [surface](int x, int y)
+    {
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        return *reinterpret_cast<const uint32_t*>(
+                   data + y * cairo_image_surface_get_stride(surface) + x * 4) &
+               0xFFFFFF;
+    };
+    const int twofold = 2; // index of 2 among the shipped scales
+    ASSERT_EQ(kImageScales[twofold], 2.0);
+    for (const auto& [x, y] : {std::pair(5, 5), std::pair(337, 265), std::pair(120, 98)})
+        EXPECT_EQ(pixel(x, y), scaledBackgroundColour(x, y, twofold)) << x << "," << y;
+    EXPECT_EQ(pixel(168, 146), knobColour(31));
+    EXPECT_EQ(pixel(56, 234), kSwitchOff);
+    cairo_surface_destroy(surface);
+    view->removed();
 }
 
 TEST_F(EditorViewTest, PlatformTypes)

@@ -1,8 +1,12 @@
 #include "test_images.h"
 
+#include "editor/editor_images.h"
+#include "vstgui/cgeometry.h"
+
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -47,6 +51,15 @@ void writeStrip(const std::string& path, int side, int frames, std::uint32_t (*c
         throw std::runtime_error("cannot write " + path);
 }
 
+// As the bundle stores a load name: in upper case.
+std::string stored(const char* name)
+{
+    std::string upper(name);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
 std::uint32_t switchColour(int frame)
 {
     return frame == 0 ? kSwitchOff : kSwitchOn;
@@ -62,7 +75,13 @@ std::uint32_t knobColour(int frame)
 
 std::uint32_t backgroundColour(int x, int y)
 {
-    return static_cast<std::uint32_t>(x) << 16 | static_cast<std::uint32_t>(y) << 8 | 0x30;
+    return scaledBackgroundColour(x, y, 0);
+}
+
+std::uint32_t scaledBackgroundColour(int x, int y, int scaleIndex)
+{
+    return static_cast<std::uint32_t>(x & 0xFF) << 16 | static_cast<std::uint32_t>(y & 0xFF) << 8 |
+           static_cast<std::uint32_t>(0x30 + 0x40 * scaleIndex);
 }
 
 bool onCap(int x, int y, int side)
@@ -73,7 +92,8 @@ bool onCap(int x, int y, int side)
     return dx * dx + dy * dy <= (r - 1) * (r - 1);
 }
 
-std::string encodeBmp(int width, int height, std::uint32_t (*pixel)(int x, int y))
+std::string encodeBmp(int width, int height,
+                      const std::function<std::uint32_t(int x, int y)>& pixel)
 {
     const int stride = (width * 3 + 3) / 4 * 4;
     std::string out = "BM";
@@ -108,9 +128,19 @@ TestImageFolder::TestImageFolder()
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a temporary folder");
     folder = pattern + "/";
-    writeStrip(folder + "DRIVER_KNOB.PNG", kKnobSide, kKnobFrames, &knobColour);
-    writeStrip(folder + "HQ_BUTTON.PNG", kSwitchSide, 2, &switchColour);
-    write("VST_BACKGROUND.BMP", encodeBmp(kBackgroundWidth, kBackgroundHeight, &backgroundColour));
+    for (int i = 0; i < kImageScaleCount; ++i)
+    {
+        const double scale = kImageScales[i];
+        const auto length = [scale](int l)
+        {
+            return static_cast<int>(VSTGUI::scaledLength(l, scale));
+        };
+        writeStrip(folder + stored(kKnobImage[i]), length(kKnobSide), kKnobFrames, &knobColour);
+        writeStrip(folder + stored(kSwitchImage[i]), length(kSwitchSide), 2, &switchColour);
+        write(stored(kBackgroundImage[i]),
+              encodeBmp(length(kBackgroundWidth), length(kBackgroundHeight),
+                        [i](int x, int y) { return scaledBackgroundColour(x, y, i); }));
+    }
 }
 
 TestImageFolder::~TestImageFolder()

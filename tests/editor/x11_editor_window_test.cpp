@@ -1,8 +1,12 @@
 // The editor in a real X window: a private Xvfb, a host-side parent
 // window, plug frame and run loop. The window's pixels, a refresh after
 // automation, a drag made by XTest, the XEmbed sequence, a parent that
-// goes first, and the clean-up.
+// goes first, and the clean-up; the same at display scales, and a window
+// made wider than the editor.
 #include "editor_fixture.h"
+
+#include "editor/editor_images.h"
+#include "editor/editor_layout.h"
 
 #include "hosting/parentwindow.h"
 #include "hosting/plugframe.h"
@@ -10,6 +14,7 @@
 #include "hosting/windowcapture.h"
 #include "hosting/xvfbserver.h"
 #include "parameter_ids.h"
+#include "vstgui/cgeometry.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -18,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ferrovane::test
@@ -36,13 +42,18 @@ std::unique_ptr<T, decltype(&std::free)> own(T* reply)
     return {reply, &std::free};
 }
 
-// What the window must show (0xRRGGBB) for a knob frame and the two switches.
-std::uint32_t expectedPixel(int x, int y, int knobFrame, bool hq, bool bw)
+// What the window must show (0xRRGGBB) for a knob frame and the two
+// switches, drawn from the images of the shipped scale with index
+// `scaleIndex`; beyond the panel, the panel's colour.
+std::uint32_t expectedPixel(int x, int y, int knobFrame, bool hq, bool bw, int scaleIndex = 0)
 {
-    const auto within = [x, y](int left, int top, int side)
+    const double scale = kImageScales[scaleIndex];
+    const auto within = [x, y, scale](int left, int top, int side)
     {
-        return x >= left && x < left + side && y >= top && y < top + side &&
-               onCap(x - left, y - top, side);
+        const VSTGUI::CRect r =
+            VSTGUI::scaledRect(VSTGUI::CRect(left, top, left + side, top + side), scale);
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom &&
+               onCap(x - r.left, y - r.top, r.width());
     };
     if (within(60, 49, kKnobSide))
         return knobColour(knobFrame);
@@ -50,7 +61,14 @@ std::uint32_t expectedPixel(int x, int y, int knobFrame, bool hq, bool bw)
         return hq ? kSwitchOn : kSwitchOff;
     if (within(132, 108, kSwitchSide))
         return bw ? kSwitchOn : kSwitchOff;
-    return backgroundColour(x, y);
+    if (x >= VSTGUI::scaledLength(kBackgroundWidth, scale) ||
+        y >= VSTGUI::scaledLength(kBackgroundHeight, scale))
+    {
+        constexpr auto panel = layout::kPanelColour;
+        return static_cast<std::uint32_t>(panel.red) << 16 |
+               static_cast<std::uint32_t>(panel.green) << 8 | panel.blue;
+    }
+    return scaledBackgroundColour(x, y, scaleIndex);
 }
 
 class EditorWindowTest : public EditorFixture
@@ -80,13 +98,32 @@ protected:
         parent.reset();
     }
 
-    IPtr<QTZ_EditorView> attach()
+    // Attached as a host attaches it, at the display scale given before.
+    IPtr<QTZ_EditorView> attach(double scale = 1.0)
     {
         IPtr<QTZ_EditorView> view = createEditor();
+        if (scale != 1.0)
+        {
+            EXPECT_EQ(setScale(*view, scale), kResultOk);
+        }
         EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
         EXPECT_EQ(view->setFrame(plugFrame), kResultTrue);
         EXPECT_EQ(view->attached(parent->getHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
         return view;
+    }
+
+    static tresult setScale(QTZ_EditorView& view, double scale)
+    {
+        FUnknownPtr<IPlugViewContentScaleSupport> scaling(view.unknownCast());
+        return scaling ? scaling->setContentScaleFactor(static_cast<float>(scale)) : kNoInterface;
+    }
+
+    // The editor window's size, once the server has taken the last requests.
+    std::pair<int, int> windowSize(xcb_window_t window) const
+    {
+        auto geometry = own(xcb_get_geometry_reply(x(), xcb_get_geometry(x(), window), nullptr));
+        return geometry ? std::pair<int, int>(geometry->width, geometry->height)
+                        : std::pair<int, int>();
     }
 
     // The host's close sequence.
@@ -111,16 +148,24 @@ protected:
         return xcb_query_tree_children(tree.get())[0];
     }
 
-    // How many pixels differ from the expected picture.
-    int differences(xcb_window_t window, int knobFrame, bool hq, bool bw) const
+    // How many pixels differ from the expected picture, whose size is the
+    // editor's at the scale unless given.
+    int differences(xcb_window_t window, int knobFrame, bool hq, bool bw, int scaleIndex = 0,
+                    int width = 0, int height = 0) const
     {
+        const double scale = kImageScales[scaleIndex];
+        if (width == 0)
+        {
+            width = static_cast<int>(VSTGUI::scaledLength(kBackgroundWidth, scale));
+            height = static_cast<int>(VSTGUI::scaledLength(kBackgroundHeight, scale));
+        }
         const Hosting::WindowPixels picture = Hosting::captureWindow(x(), window);
-        if (picture.width != kBackgroundWidth || picture.height != kBackgroundHeight)
+        if (picture.width != width || picture.height != height)
             return -1;
         int count = 0;
-        for (int y = 0; y < kBackgroundHeight; ++y)
-            for (int x = 0; x < kBackgroundWidth; ++x)
-                count += picture.at(x, y) != expectedPixel(x, y, knobFrame, hq, bw);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                count += picture.at(x, y) != expectedPixel(x, y, knobFrame, hq, bw, scaleIndex);
         return count;
     }
 
@@ -133,9 +178,12 @@ protected:
 
     // Whether the window comes to show the picture within a generous time
     // (the refresh is every 50 ms; a loaded machine may be slow).
-    bool comesToShow(xcb_window_t window, int knobFrame, bool hq, bool bw)
+    bool comesToShow(xcb_window_t window, int knobFrame, bool hq, bool bw, int scaleIndex = 0,
+                     int width = 0, int height = 0)
     {
-        return loop->runUntil([&] { return differences(window, knobFrame, hq, bw) == 0; }, 5s);
+        return loop->runUntil(
+            [&] { return differences(window, knobFrame, hq, bw, scaleIndex, width, height) == 0; },
+            5s);
     }
 
     xcb_atom_t atom(const char* name) const
@@ -163,6 +211,25 @@ protected:
         xcb_test_fake_input(x(), type, detail, XCB_CURRENT_TIME, screen->root, rootX, rootY, 0);
         sync();
         loop->runFor(10ms);
+    }
+
+    // A drag with the left button from (x, y) of the root window, `steps`
+    // moves of (dx, dy) each, and the host's calls up to its endEdit.
+    const std::vector<Call>& drag(int16_t x0, int16_t y0, int16_t dx, int16_t dy, int steps)
+    {
+        fake(XCB_MOTION_NOTIFY, 0, x0, y0);
+        fake(XCB_BUTTON_PRESS, 1);
+        for (int i = 1; i <= steps; ++i)
+            fake(XCB_MOTION_NOTIFY, 0, static_cast<int16_t>(x0 + i * dx),
+                 static_cast<int16_t>(y0 + i * dy));
+        fake(XCB_BUTTON_RELEASE, 1);
+        loop->runUntil(
+            [this] {
+                return !handler->getCalls().empty() &&
+                       handler->getCalls().back().kind == Call::kEndEdit;
+            },
+            5s);
+        return handler->getCalls();
     }
 
     static inline std::unique_ptr<Hosting::XvfbServer> server;
@@ -210,19 +277,7 @@ TEST_F(EditorWindowTest, ADragByTheServerReachesTheHostAsOneEditOfDrive)
 {
     IPtr<QTZ_EditorView> view = attach();
     ASSERT_TRUE(comesToShow(editorWindow(), 31, false, false));
-    fake(XCB_MOTION_NOTIFY, 0, 84, 73);
-    fake(XCB_BUTTON_PRESS, 1);
-    for (int16_t y = 63; y >= 13; y -= 10)
-        fake(XCB_MOTION_NOTIFY, 0, 84, y);
-    fake(XCB_BUTTON_RELEASE, 1);
-    loop->runUntil(
-        [this] {
-            return !handler->getCalls().empty() &&
-                   handler->getCalls().back().kind == Call::kEndEdit;
-        },
-        5s);
-
-    const std::vector<Call>& calls = handler->getCalls();
+    const std::vector<Call>& calls = drag(84, 73, 0, -10, 6);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front(), (Call{Call::kBeginEdit, kDriveId}));
     EXPECT_EQ(calls.back(), (Call{Call::kEndEdit, kDriveId}));
@@ -351,6 +406,86 @@ TEST_F(EditorWindowTest, AViewReleasedWhileAttachedClosesItsWindow)
     EXPECT_EQ(loop->getTimerCount(), 0u);
     EXPECT_EQ(loop->getEventHandlerCount(), 0u);
     controller->setParamNormalized(kDriveId, 0.1);
+}
+
+// At each display scale: the size that the host is asked for and the
+// window's, the scale's own images at the first refresh, and a drag of the
+// same physical distance (60 view pixels up) giving the same value.
+class ScaledEditorWindowTest : public EditorWindowTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ScaledEditorWindowTest, DrawsTheScalesImagesAndDragsInViewPixels)
+{
+    const int index = GetParam();
+    const double scale = kImageScales[index];
+    const auto length = [scale](int l)
+    {
+        return static_cast<int>(VSTGUI::scaledLength(l, scale));
+    };
+    const std::pair<int, int> size(length(kBackgroundWidth), length(kBackgroundHeight));
+    controller->setParamNormalized(kHQId, 1.0);
+    IPtr<QTZ_EditorView> view = attach(scale);
+    ASSERT_EQ(plugFrame->getResizeRequests().size(), 1u);
+    EXPECT_EQ(plugFrame->getResizeRequests()[0].getWidth(), size.first);
+    EXPECT_EQ(plugFrame->getResizeRequests()[0].getHeight(), size.second);
+    const xcb_window_t window = editorWindow();
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    EXPECT_TRUE(loop->runUntil([&] { return windowSize(window) == size; }, 5s));
+    EXPECT_TRUE(comesToShow(window, 31, true, false, index));
+    EXPECT_EQ(differences(window, 31, true, false, index), 0);
+
+    const auto at = [scale](int l)
+    {
+        return static_cast<int16_t>(std::lround(l * scale));
+    };
+    const std::vector<Call>& calls = drag(at(84), at(73), 0, at(-10), 6);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.back(), (Call{Call::kEndEdit, kDriveId}));
+    EXPECT_FLOAT_EQ(static_cast<float>(calls[calls.size() - 2].value), 0.8f);
+    EXPECT_TRUE(comesToShow(window, 49, true, false, index));
+    remove(*view);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledEditorWindowTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return "Index" + std::to_string(info.param); });
+
+TEST_F(EditorWindowTest, AFactorChangedWhileOpenResizesTheWindowAndItsImages)
+{
+    IPtr<QTZ_EditorView> view = attach();
+    const xcb_window_t window = editorWindow();
+    ASSERT_TRUE(comesToShow(window, 31, false, false));
+    const int twofold = 2;
+    ASSERT_EQ(kImageScales[twofold], 2.0);
+    EXPECT_EQ(setScale(*view, 2.0), kResultOk);
+    ASSERT_EQ(plugFrame->getResizeRequests().size(), 2u);
+    EXPECT_EQ(plugFrame->getResizeRequests()[1].getWidth(), 338);
+    EXPECT_EQ(plugFrame->getResizeRequests()[1].getHeight(), 266);
+    EXPECT_TRUE(loop->runUntil([&] { return windowSize(window) == std::pair(338, 266); }, 5s));
+    EXPECT_TRUE(comesToShow(window, 31, false, false, twofold));
+    remove(*view);
+}
+
+// As an XEmbed socket wider than the editor does: the parent and the
+// editor's window made 392 x 133. The rest shows the panel's colour, never
+// the X default background, and the controls stay where they were.
+TEST_F(EditorWindowTest, AWindowMadeWiderShowsThePanelColourBeyondThePanel)
+{
+    IPtr<QTZ_EditorView> view = attach();
+    const xcb_window_t window = editorWindow();
+    ASSERT_TRUE(comesToShow(window, 31, false, false));
+    parent->resize(392, 133);
+    const uint32_t wide[] = {392, 133};
+    xcb_configure_window(x(), window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, wide);
+    xcb_flush(x());
+    EXPECT_TRUE(comesToShow(window, 31, false, false, 0, 392, 133));
+    controller->setParamNormalized(kDriveId, 1.0);
+    EXPECT_TRUE(comesToShow(window, 62, false, false, 0, 392, 133));
+    ParamID id = 99;
+    EXPECT_EQ(view->findParameter(84, 73, id), kResultOk);
+    EXPECT_EQ(id, kDriveId);
+    remove(*view);
 }
 
 } // namespace
