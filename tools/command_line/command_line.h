@@ -75,6 +75,8 @@ struct CommandLine
     // The tail to render after the input, in place of what the plug-in reports.
     std::optional<double> tailSeconds;
     bool compensateLatency{false};
+    // The display scale that the editor is told before it opens.
+    double scale{1.0};
 
     const std::string& bundle() const { return positional.front(); }
 };

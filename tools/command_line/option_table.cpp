@@ -103,6 +103,13 @@ void setDither(CommandLine& line, const std::string& value)
         throw UsageError("--dither takes tpdf or none, not \"" + value + "\"");
 }
 
+void setScale(CommandLine& line, const std::string& value)
+{
+    line.scale = parseNumber(value, "--scale");
+    if (line.scale <= 0.0)
+        throw UsageError("--scale must be more than 0, not " + value);
+}
+
 void setSeconds(CommandLine& line, const std::string& value)
 {
     line.benchSeconds = parseNumber(value, "--seconds");
@@ -219,6 +226,10 @@ std::vector<Option> makeTable()
          {
              line.compensateLatency = true;
          }},
+        {"--scale", "F",
+         "display scale factor that the editor is told before it opens, as a host on a "
+         "high-resolution screen tells it (default 1; 2 gives a picture twice the size)",
+         setScale},
     };
     return table;
 }

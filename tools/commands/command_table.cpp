@@ -68,7 +68,7 @@ const std::vector<CommandEntry>& commandTable()
          2,
          2,
          true,
-         {"--class", "--quiet"},
+         {"--class", "--quiet", "--scale"},
          runScreenshot},
     };
     return table;

@@ -12,9 +12,11 @@
 #include "hosting/runloop.h"
 #include "hosting/windowcapture.h"
 #include "hosting/xvfbserver.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -55,12 +57,20 @@ openParentWindow(std::unique_ptr<Hosting::XvfbServer>& server)
     return parent;
 }
 
-// The editor attached to a parent window as a host attaches it; removed and
-// released again in the destructor.
+std::string formatScale(double scale)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", scale);
+    return text;
+}
+
+// The editor attached to a parent window as a host attaches it, told the
+// display scale first; removed and released again in the destructor.
 class OpenEditor
 {
 public:
-    OpenEditor(IEditController* controller, Hosting::ParentWindow& parent, Hosting::RunLoop* loop)
+    OpenEditor(IEditController* controller, Hosting::ParentWindow& parent, Hosting::RunLoop* loop,
+               double scale)
         : plugFrame(owned(new Hosting::PlugFrame(loop)))
     {
         if (controller == nullptr)
@@ -70,6 +80,15 @@ public:
             throw ToolError("the plug-in has no editor");
         if (view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
             throw ToolError("the plug-in's editor does not embed in X11 windows");
+        if (scale != 1.0)
+        {
+            FUnknownPtr<IPlugViewContentScaleSupport> scaling(view);
+            if (!scaling)
+                throw ToolError("the plug-in's editor takes no display scale");
+            if (scaling->setContentScaleFactor(static_cast<float>(scale)) != kResultOk)
+                throw ToolError("the plug-in's editor refused the display scale " +
+                                formatScale(scale));
+        }
         plugFrame->setResizeParent([&parent](int32 w, int32 h) { parent.resize(w, h); });
         view->setFrame(plugFrame);
         if (view->attached(parent.getHandle(), kPlatformTypeX11EmbedWindowID) != kResultOk)
@@ -113,7 +132,7 @@ void runScreenshot(const CommandLine& line)
     IPtr<Hosting::RunLoop> loop = owned(new Hosting::RunLoop);
     Hosting::WindowPixels picture;
     {
-        OpenEditor editor(instance.controller(), *parent, loop);
+        OpenEditor editor(instance.controller(), *parent, loop, line.scale);
         if (!loop->runUntil([&loop] { return loop->getTimerFirings() > 0; }, kFirstRefreshLimit))
             throw ToolError("the editor's window was not refreshed");
         loop->runFor(kSettle);
