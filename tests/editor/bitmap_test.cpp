@@ -54,6 +54,32 @@ TEST_F(BitmapTest, LoadNamesFindTheStoredNamesWhateverTheCase)
     EXPECT_EQ(nothing.getWidth(), 0);
 }
 
+// Drawing at a display scale takes the image made for the nearest scale at
+// or above it, the largest beyond them all; the size stays the 1x image's.
+TEST_F(BitmapTest, ADisplayScaleChoosesTheNearestImageAtOrAboveIt)
+{
+    images.addScaledImages(3);
+    CBitmap bitmap("driver_knob.png");
+    EXPECT_TRUE(bitmap.addScaledImage("driver_knob_1.5x.png", 1.5));
+    EXPECT_TRUE(bitmap.addScaledImage("driver_knob_3x.png", 3.0));
+    EXPECT_TRUE(bitmap.addScaledImage("driver_knob_2x.png", 2.0));
+    EXPECT_FALSE(bitmap.addScaledImage("missing.png", 2.5));
+    EXPECT_FALSE(bitmap.addScaledImage("driver_knob_2x.png", 1.0));
+    EXPECT_EQ(bitmap.getWidth(), 49);
+    EXPECT_EQ(bitmap.getHeight(), 3087);
+    const struct
+    {
+        double factor, image;
+    } cases[] = {{0.5, 1}, {1, 1},   {1.25, 1.5}, {1.5, 1.5}, {1.75, 2},
+                 {2, 2},   {2.5, 3}, {3, 3},      {4, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(bitmap.imageScaleFor(c.factor), c.image) << c.factor;
+
+    CBitmap missing("missing.png");
+    EXPECT_FALSE(missing.addScaledImage("driver_knob_2x.png", 2.0));
+    EXPECT_EQ(missing.getWidth(), 0);
+}
+
 TEST_F(BitmapTest, WithoutAFolderNothingLoads)
 {
     setResourcesFolder(std::string());

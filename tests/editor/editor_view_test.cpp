@@ -250,6 +250,7 @@ TEST_F(EditorViewTest, SizeConstraintKeepsWithinFiftyPixelsOfTheBackground)
 // then in those pixels while the controls stay where the layout puts them.
 TEST_F(EditorViewTest, TheDisplayScaleSizesTheViewAndMapsTheHostsPixels)
 {
+    images.addScaledImages(2);
     IPtr<Hosting::PlugFrame> plugFrame = owned(new Hosting::PlugFrame);
     IPtr<QTZ_EditorView> view = createEditor();
     FUnknownPtr<IPlugViewContentScaleSupport> scaling(view->unknownCast());
@@ -308,6 +309,7 @@ TEST_F(EditorViewTest, TheDisplayScaleSizesTheViewAndMapsTheHostsPixels)
 // The editor drawn at 2 takes every pixel from the images made for 2.
 TEST_F(EditorViewTest, OffscreenPictureAtTwiceTheScaleUsesTheTwofoldImages)
 {
+    images.addScaledImages(2);
     IPtr<QTZ_EditorView> view = attachEditor();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 338, 266);
     cairo_t* cr = cairo_create(surface);

@@ -51,6 +51,12 @@ void writeStrip(const std::string& path, int side, int frames, std::uint32_t (*c
         throw std::runtime_error("cannot write " + path);
 }
 
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+}
+
 // As the bundle stores a load name: in upper case.
 std::string stored(const char* name)
 {
@@ -128,19 +134,27 @@ TestImageFolder::TestImageFolder()
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a temporary folder");
     folder = pattern + "/";
-    for (int i = 0; i < kImageScaleCount; ++i)
+    writeImages(0);
+}
+
+void TestImageFolder::addScaledImages(int lastIndex) const
+{
+    for (int i = 1; i <= lastIndex && i < kImageScaleCount; ++i)
+        writeImages(i);
+}
+
+void TestImageFolder::writeImages(int i) const
+{
+    const double scale = kImageScales[i];
+    const auto length = [scale](int l)
     {
-        const double scale = kImageScales[i];
-        const auto length = [scale](int l)
-        {
-            return static_cast<int>(VSTGUI::scaledLength(l, scale));
-        };
-        writeStrip(folder + stored(kKnobImage[i]), length(kKnobSide), kKnobFrames, &knobColour);
-        writeStrip(folder + stored(kSwitchImage[i]), length(kSwitchSide), 2, &switchColour);
-        write(stored(kBackgroundImage[i]),
+        return static_cast<int>(VSTGUI::scaledLength(l, scale));
+    };
+    writeStrip(folder + stored(kKnobImage[i]), length(kKnobSide), kKnobFrames, &knobColour);
+    writeStrip(folder + stored(kSwitchImage[i]), length(kSwitchSide), 2, &switchColour);
+    writeFile(folder + stored(kBackgroundImage[i]),
               encodeBmp(length(kBackgroundWidth), length(kBackgroundHeight),
                         [i](int x, int y) { return scaledBackgroundColour(x, y, i); }));
-    }
 }
 
 TestImageFolder::~TestImageFolder()
@@ -151,8 +165,7 @@ TestImageFolder::~TestImageFolder()
 
 void TestImageFolder::write(const std::string& name, const std::string& bytes) const
 {
-    std::ofstream file(folder + name, std::ios::binary);
-    file << bytes;
+    writeFile(folder + name, bytes);
 }
 
 } // namespace ferrovane::test

@@ -1,5 +1,5 @@
 // Small stand-ins for the editor's three images, with the stored names and
-// the geometry of the real ones at every shipped display scale, written into
+// the geometry of the real ones (at the shipped display scales), written into
 // a temporary folder that the toolkit then loads from. Each knob frame has
 // its own colour, so that a picture tells which frame is shown, and each
 // scale's background its own blue, so that it tells which scale's images.
@@ -30,7 +30,8 @@ std::uint32_t scaledBackgroundColour(int x, int y, int scaleIndex);
 // Whether (x, y) of a square frame of `side` pixels lies on its cap.
 bool onCap(int x, int y, int side);
 
-// A fresh folder holding the three images; removed again on destruction.
+// A fresh folder holding the three images at scale 1; removed again on
+// destruction.
 class TestImageFolder
 {
 public:
@@ -41,10 +42,16 @@ public:
 
     // Ends in '/'.
     const std::string& path() const { return folder; }
+    // Adds the images of the shipped scales with index 1 to `lastIndex`
+    // (the larger strips take a while to write, so only tests of the scales
+    // ask for them).
+    void addScaledImages(int lastIndex) const;
     // Writes `bytes` as a file of the folder.
     void write(const std::string& name, const std::string& bytes) const;
 
 private:
+    void writeImages(int scaleIndex) const;
+
     std::string folder;
 };
 

@@ -418,6 +418,7 @@ class ScaledEditorWindowTest : public EditorWindowTest, public ::testing::WithPa
 TEST_P(ScaledEditorWindowTest, DrawsTheScalesImagesAndDragsInViewPixels)
 {
     const int index = GetParam();
+    images.addScaledImages(index);
     const double scale = kImageScales[index];
     const auto length = [scale](int l)
     {
@@ -453,6 +454,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledEditorWindowTest, ::testing::Values(0, 1,
 
 TEST_F(EditorWindowTest, AFactorChangedWhileOpenResizesTheWindowAndItsImages)
 {
+    images.addScaledImages(2);
     IPtr<QTZ_EditorView> view = attach();
     const xcb_window_t window = editorWindow();
     ASSERT_TRUE(comesToShow(window, 31, false, false));

@@ -3,16 +3,21 @@
 // made by the factory, the view attached to a parent HWND of this program.
 // The window's pixels against the module's own images, the window timer's
 // refresh, mouse edits reaching the host's component handler, two editors
-// at once, and the clean-up.
+// at once, and the clean-up; the same at display scales, and a child window
+// sized larger than the editor.
 #include "base/smartpointer.h"
 #include "class_ids.h"
+#include "editor/editor_images.h"
+#include "editor/editor_layout.h"
 #include "hosting/hostapplication.h"
 #include "hosting/module.h"
 #include "hosting/plugframe.h"
 #include "parameter_ids.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "support/component_handler_recorder.h"
+#include "vstgui/cgeometry.h"
 
 #include <windows.h>
 
@@ -20,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -161,10 +167,7 @@ protected:
         std::string error;
         module = Hosting::Module::load(kModulePath, error);
         ASSERT_NE(module, nullptr) << error;
-        const auto handle = static_cast<HMODULE>(module->getHandle());
-        background = decodeResource(handle, L"VST_BACKGROUND.BMP");
-        knobStrip = decodeResource(handle, L"DRIVER_KNOB.PNG");
-        switchStrip = decodeResource(handle, L"HQ_BUTTON.PNG");
+        loadImages(0);
         ASSERT_EQ(background.width, kWidth);
         ASSERT_EQ(background.height, kHeight);
         ASSERT_EQ(knobStrip.height, 63 * kKnobSide);
@@ -196,6 +199,24 @@ protected:
             std::string error;
             EXPECT_TRUE(module->unload(error)) << error;
         }
+    }
+
+    // The module's images for the shipped scale with index `index`, which
+    // the expected pictures are made of from now on.
+    void loadImages(int index)
+    {
+        const auto handle = static_cast<HMODULE>(module->getHandle());
+        const auto stored = [](const char* name)
+        {
+            std::wstring upper;
+            for (const char* c = name; *c != 0; ++c)
+                upper += static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(*c)));
+            return upper;
+        };
+        background = decodeResource(handle, stored(ferrovane::kBackgroundImage[index]).c_str());
+        knobStrip = decodeResource(handle, stored(ferrovane::kKnobImage[index]).c_str());
+        switchStrip = decodeResource(handle, stored(ferrovane::kSwitchImage[index]).c_str());
+        scale = ferrovane::kImageScales[index];
     }
 
     // A parent window as hosts give it: a child of their main window.
@@ -285,43 +306,73 @@ protected:
         return picture;
     }
 
-    // What the editor must show with the knob at `knobFrame` and the two switches.
+    int scaled(int length) const { return static_cast<int>(VSTGUI::scaledLength(length, scale)); }
+
+    // What the editor must show with the knob at `knobFrame` and the two
+    // switches, from the images of the current scale; beyond the panel, the
+    // panel's colour.
     std::uint32_t expectedPixel(int x, int y, int knobFrame, bool hq, bool bw) const
     {
-        const auto inside = [x, y](POINT corner, int side)
+        if (x >= background.width || y >= background.height)
         {
-            return x >= corner.x && x < corner.x + side && y >= corner.y && y < corner.y + side;
+            constexpr auto panel = ferrovane::layout::kPanelColour;
+            return 0xFF000000u | static_cast<std::uint32_t>(panel.red) << 16 |
+                   static_cast<std::uint32_t>(panel.green) << 8 | panel.blue;
+        }
+        // Where a frame of `side` view pixels lies at the scale, and its side there.
+        const auto place = [this](POINT corner, int side)
+        {
+            return VSTGUI::scaledRect(
+                VSTGUI::CRect(corner.x, corner.y, corner.x + side, corner.y + side), scale);
+        };
+        const auto inside = [x, y](const VSTGUI::CRect& r)
+        {
+            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
         };
         std::uint32_t pixel = background.at(x, y);
-        if (inside(kKnob, kKnobSide))
-            pixel = blend(pixel, knobStrip.at(x - kKnob.x, y - kKnob.y + knobFrame * kKnobSide));
-        if (inside(kHQSwitch, kSwitchSide))
-            pixel =
-                blend(pixel, switchStrip.at(x - kHQSwitch.x, y - kHQSwitch.y + hq * kSwitchSide));
-        if (inside(kBWSwitch, kSwitchSide))
-            pixel =
-                blend(pixel, switchStrip.at(x - kBWSwitch.x, y - kBWSwitch.y + bw * kSwitchSide));
+        const VSTGUI::CRect knob = place(kKnob, kKnobSide);
+        const VSTGUI::CRect hqSwitch = place(kHQSwitch, kSwitchSide);
+        const VSTGUI::CRect bwSwitch = place(kBWSwitch, kSwitchSide);
+        if (inside(knob))
+            pixel = blend(pixel,
+                          knobStrip.at(static_cast<int>(x - knob.left),
+                                       static_cast<int>(y - knob.top + knobFrame * knob.height())));
+        if (inside(hqSwitch))
+            pixel = blend(
+                pixel, switchStrip.at(static_cast<int>(x - hqSwitch.left),
+                                      static_cast<int>(y - hqSwitch.top + hq * hqSwitch.height())));
+        if (inside(bwSwitch))
+            pixel = blend(
+                pixel, switchStrip.at(static_cast<int>(x - bwSwitch.left),
+                                      static_cast<int>(y - bwSwitch.top + bw * bwSwitch.height())));
         return pixel;
     }
 
-    // How many pixels differ from the expected picture; -1 for a window of another size.
-    int differences(HWND window, int knobFrame, bool hq, bool bw) const
+    // How many pixels differ from the expected picture, whose size is the
+    // editor's at the scale unless given; -1 for a window of another size.
+    int differences(HWND window, int knobFrame, bool hq, bool bw, int width = 0,
+                    int height = 0) const
     {
+        if (width == 0)
+        {
+            width = scaled(kWidth);
+            height = scaled(kHeight);
+        }
         const Picture shown = capture(window);
-        if (shown.width != kWidth || shown.height != kHeight)
+        if (shown.width != width || shown.height != height)
             return -1;
         int count = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
                 count += !closeTo(shown.at(x, y), expectedPixel(x, y, knobFrame, hq, bw));
         return count;
     }
 
     // Whether the window comes to show the picture within a generous time
     // (the refresh is every 50 ms; a loaded machine may be slow).
-    bool comesToShow(HWND window, int knobFrame, bool hq, bool bw)
+    bool comesToShow(HWND window, int knobFrame, bool hq, bool bw, int width = 0, int height = 0)
     {
-        return pump([&] { return differences(window, knobFrame, hq, bw) == 0; }, 5s);
+        return pump([&] { return differences(window, knobFrame, hq, bw, width, height) == 0; }, 5s);
     }
 
     static void mouse(HWND window, UINT message, WPARAM keys, int x, int y)
@@ -335,6 +386,7 @@ protected:
     Picture background;
     Picture knobStrip;
     Picture switchStrip;
+    double scale = 1.0;
     IPtr<Hosting::HostApplication> host = owned(new Hosting::HostApplication);
     IPtr<Hosting::ComponentHandlerRecorder> handler = owned(new Hosting::ComponentHandlerRecorder);
     IPtr<Hosting::PlugFrame> plugFrame = owned(new Hosting::PlugFrame);
@@ -381,6 +433,87 @@ TEST_F(EditorWindowTest, TheHostResizesTheWindowThroughOnSize)
     ASSERT_TRUE(::GetClientRect(window, &client));
     EXPECT_EQ(client.right, kWidth + 50);
     EXPECT_EQ(client.bottom, kHeight + 50);
+    remove(*view);
+}
+
+// At each display scale: the size the host is asked for and the window's,
+// the scale's own images at the first refresh, and a drag of the same
+// physical distance (60 view pixels up) giving the same value.
+TEST_F(EditorWindowTest, AtEachDisplayScaleTheScalesImagesAndDragsInViewPixels)
+{
+    ASSERT_EQ(controller->setParamNormalized(kHQId, 1.0), kResultOk);
+    for (const int index : {0, 1, 2})
+    {
+        loadImages(index);
+        SCOPED_TRACE(scale);
+        ASSERT_EQ(background.width, scaled(kWidth));
+        controller->setParamNormalized(kDriveId, 0.5);
+        IPtr<IPlugView> view = owned(controller->createView(ViewType::kEditor));
+        ASSERT_TRUE(view);
+        FUnknownPtr<IPlugViewContentScaleSupport> scaling(view);
+        ASSERT_TRUE(scaling);
+        ASSERT_EQ(scaling->setContentScaleFactor(static_cast<float>(scale)), kResultOk);
+        EXPECT_EQ(view->setFrame(plugFrame), kResultTrue);
+        EXPECT_EQ(view->attached(parent, kPlatformTypeHWND), kResultOk);
+        ASSERT_FALSE(plugFrame->getResizeRequests().empty());
+        EXPECT_EQ(plugFrame->getResizeRequests().back().getWidth(), scaled(kWidth));
+        EXPECT_EQ(plugFrame->getResizeRequests().back().getHeight(), scaled(kHeight));
+        const HWND window = editorWindow(parent);
+        RECT client{};
+        ASSERT_TRUE(::GetClientRect(window, &client));
+        EXPECT_EQ(client.right, scaled(kWidth));
+        EXPECT_EQ(client.bottom, scaled(kHeight));
+        EXPECT_TRUE(comesToShow(window, 31, true, false));
+
+        handler->clear();
+        mouse(window, WM_LBUTTONDOWN, MK_LBUTTON, scaled(84), scaled(73));
+        mouse(window, WM_MOUSEMOVE, MK_LBUTTON, scaled(84), scaled(73) - scaled(60));
+        mouse(window, WM_LBUTTONUP, 0, scaled(84), scaled(73) - scaled(60));
+        const std::vector<Call>& calls = handler->getCalls();
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_FLOAT_EQ(static_cast<float>(calls[1].value), 0.8f);
+        remove(*view);
+    }
+}
+
+// A host that never sets a factor: a DPI change of the monitor scales the
+// editor; once the host has set one, the host's factor stands.
+TEST_F(EditorWindowTest, AMonitorDpiChangeScalesTheEditorUnlessTheHostSetsTheFactor)
+{
+    constexpr UINT kDpiChanged = 0x02E0;
+    IPtr<IPlugView> view = attach();
+    ASSERT_TRUE(view);
+    const HWND window = editorWindow(parent);
+    RECT suggested{0, 0, 338, 266};
+    ::SendMessageW(window, kDpiChanged, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.getWidth(), 338);
+    EXPECT_EQ(size.getHeight(), 266);
+    EXPECT_EQ(plugFrame->getResizeRequests().back().getWidth(), 338);
+
+    FUnknownPtr<IPlugViewContentScaleSupport> scaling(view);
+    ASSERT_TRUE(scaling);
+    ASSERT_EQ(scaling->setContentScaleFactor(1.5f), kResultOk);
+    ::SendMessageW(window, kDpiChanged, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.getWidth(), 254);
+    EXPECT_EQ(size.getHeight(), 200);
+    remove(*view);
+}
+
+// As a host that sizes the child window itself: the rest shows the panel's
+// colour and the controls stay where they were.
+TEST_F(EditorWindowTest, AChildSizedLargerShowsThePanelColourBeyondThePanel)
+{
+    IPtr<IPlugView> view = attach();
+    ASSERT_TRUE(view);
+    const HWND window = editorWindow(parent);
+    ASSERT_TRUE(comesToShow(window, 31, false, false));
+    ::SetWindowPos(window, nullptr, 0, 0, 392, 133, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(comesToShow(window, 31, false, false, 392, 133));
+    controller->setParamNormalized(kDriveId, 1.0);
+    EXPECT_TRUE(comesToShow(window, 62, false, false, 392, 133));
     remove(*view);
 }
 

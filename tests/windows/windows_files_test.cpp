@@ -109,25 +109,27 @@ TEST_P(WindowsModuleTest, CarriesTheImagesAsDataResourcesInEnglish)
     std::size_t data = 0;
     for (const PeResource& r : pe.resources)
         data += r.type.text == u"DATA";
-    EXPECT_EQ(data, 3u);
-    for (const char* file :
-         {ferrovane::kBackgroundImage, ferrovane::kKnobImage, ferrovane::kSwitchImage})
+    EXPECT_EQ(data, 3u * ferrovane::kImageScaleCount);
+    for (int i = 0; i < ferrovane::kImageScaleCount; ++i)
     {
-        // The resource script stores each image under its file name in capitals.
-        std::string stored = file;
-        std::transform(stored.begin(), stored.end(), stored.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        SCOPED_TRACE(stored);
-        PeResourceId type;
-        type.text = u"DATA";
-        PeResourceId name;
-        name.text = utf16(stored);
-        const PeResource* resource = find(type, name);
-        ASSERT_NE(resource, nullptr);
-        EXPECT_EQ(resource->language, kEnglishUnitedStates);
-        const std::vector<unsigned char> image = readFile(kResourceDir + "/" + file);
-        ASSERT_FALSE(image.empty());
-        EXPECT_TRUE(resource->data == image) << "differs from resource/" << file;
+        for (const char* image :
+             {ferrovane::kKnobImage[i], ferrovane::kSwitchImage[i], ferrovane::kBackgroundImage[i]})
+        {
+            SCOPED_TRACE(image);
+            std::string stored(image);
+            std::transform(stored.begin(), stored.end(), stored.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            PeResourceId type;
+            type.text = u"DATA";
+            PeResourceId name;
+            name.text = utf16(stored);
+            const PeResource* resource = find(type, name);
+            ASSERT_NE(resource, nullptr);
+            EXPECT_EQ(resource->language, kEnglishUnitedStates);
+            const std::vector<unsigned char> bytes = readFile(kResourceDir + "/" + image);
+            ASSERT_FALSE(bytes.empty());
+            EXPECT_TRUE(resource->data == bytes) << "differs from resource/" << image;
+        }
     }
 }
 
@@ -140,7 +142,8 @@ TEST_P(WindowsModuleTest, VersionResource)
     const PeResource* resource = find(type, name);
     ASSERT_NE(resource, nullptr);
     EXPECT_EQ(resource->language, kEnglishUnitedStates);
-    EXPECT_EQ(pe.resources.size(), 4u) << "three images and the version information";
+    EXPECT_EQ(pe.resources.size(), 3u * ferrovane::kImageScaleCount + 1)
+        << "three images at each scale and the version information";
 
     auto parsed = parseVersionInfo(resource->data);
     ASSERT_TRUE(parsed.has_value());
