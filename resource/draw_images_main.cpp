@@ -8,6 +8,7 @@
 #include "switch_strip.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <string>
@@ -59,5 +60,9 @@ int main(int argc, char** argv)
         check(writePng(drawSwitchStrip(scale), folder + button), button);
         check(writeBackground(drawBackgroundPanel(scale), folder + background), background);
     }
+    // The labels load fontconfig's configuration and cache, kept until handed back;
+    // handing them back lets a leak checker see only what is really lost.
+    cairo_debug_reset_static_data();
+    FcFini();
     return result;
 }
