@@ -85,14 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "truncated file?), and --strict refuses a damaged input\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 // GSM 6.10 in WAV (which libsndfile reads without seeking) and Ogg Vorbis
 // through libsndfile; the others through the tool's own writer.
 void writeInput(const std::string& path, const std::string& type)

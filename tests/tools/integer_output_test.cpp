@@ -25,14 +25,6 @@ namespace
 
 constexpr std::size_t kFrames = 19200;
 
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 struct Errors
 {
     double mean; // in steps

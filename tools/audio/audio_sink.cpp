@@ -123,6 +123,8 @@ AudioFileSink::AudioFileSink(const std::string& path_, const FileType& type_,
     switch (sizeFit(type, audioBytes))
     {
     case SizeFit::fits:
+        // More may come than planned (a plug-in's tail): checked as it is written.
+        watchesSize = type.maxBytes != 0;
         break;
     case SizeFit::largeFormat:
         large = true;

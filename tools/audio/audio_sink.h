@@ -29,7 +29,8 @@ struct NonFiniteSamples
 // channel count and, when `frames` is known, the size with libsndfile and
 // opens the output at once, so that every reason it cannot be written shows
 // before any audio is read. A WAV that outgrows 4 GiB, or whose length is not
-// known, is written as RF64, which stays a plain WAV when it turns out small.
+// known, is written as RF64, which stays a plain WAV when it turns out small;
+// any other output that outgrows its type stops with an error.
 // Integer samples are rounded to the nearest step (dithered as `dither`
 // says, by default as defaultDither() does) and clipped here; non-finite
 // samples are kept in float samples and written as silence otherwise.

@@ -278,7 +278,7 @@ void runRender(const CommandLine& line)
     instance->stopProcessing();
 
     const auto* file = dynamic_cast<const AudioFileSource*>(source.get());
-    if (position == 0)
+    if (inputFrames == 0)
         throw ToolError("cannot render " + source->name() + ": it holds no audio" +
                         (file && file->unclaimedBytes() > 0
                              ? " by its header, though " + std::to_string(file->unclaimedBytes()) +
