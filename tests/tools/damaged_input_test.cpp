@@ -163,6 +163,23 @@ INSTANTIATE_TEST_SUITE_P(Types, PipedType,
                          ::testing::Values("wav", "w64", "caf", "aiff", "au", "flac"),
                          [](const auto& info) { return info.param; });
 
+// A stream's header may leave its sizes open (all ones): it promises no
+// length, so nothing is missing, and the output (RF64 while its length is
+// unknown) ends as a plain WAV of all the audio.
+TEST(OpenLength, StreamIsRenderedWholeWithoutAWarning)
+{
+    ToolFolder folder;
+    writeInput(folder.path("in.wav"), "wav");
+    std::string bytes = fileBytes(folder.path("in.wav"));
+    bytes.replace(4, 4, 4, '\xFF');
+    bytes.replace(bytes.find("data") + 4, 4, 4, '\xFF');
+    const ToolRun run = folder.run({"render", bundle(), "-", "out.wav"}, bytes);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+    EXPECT_EQ(fileBytes(folder.path("out.wav")).substr(0, 4), "RIFF");
+    EXPECT_EQ(readAudioFile(folder.path("out.wav")).frameCount(), kFrames);
+}
+
 struct EmptyCase
 {
     const char* name;
