@@ -12,6 +12,8 @@ packages=(
   libsndfile1-dev
   # The LV2 bundle: its headers and schemas, and the LV2 tools its tests run.
   lv2-dev lilv-utils sordi
+  # The editor tests write PNG files of their own.
+  zlib1g-dev
   xvfb xauth
   dpf-source
   # The Debian package: its library dependencies (dpkg-shlibdeps, which

@@ -4,6 +4,7 @@
 
 #include "vstgui/bmpdecoder.h"
 #include "vstgui/cbitmap.h"
+#include "vstgui/imagebounds.h"
 #include "vstgui/linux/linuxresources.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,41 @@ TEST_F(BitmapTest, UndecodableBytesGiveAnEmptyBitmap)
         EXPECT_EQ(bitmap.getWidth(), 0) << name;
         EXPECT_EQ(bitmap.getHeight(), 0) << name;
     }
+}
+
+// Images up to the bounds load, whether PNG or Windows bitmap; one pixel more
+// either way, or a PNG whose first chunk is not its header, gives an empty
+// bitmap as bytes that do not decode do.
+TEST_F(BitmapTest, ImagesBeyondTheBoundsAreRefused)
+{
+    const struct
+    {
+        int width, height;
+        bool loads;
+    } cases[] = {
+        {kMaxImageWidth, 1, true},
+        {kMaxImageWidth + 1, 1, false},
+        {1, kMaxImageHeight, true},
+        {1, kMaxImageHeight + 1, false},
+        {3 * kBackgroundWidth, 3 * kBackgroundHeight, true},
+        {3 * kKnobSide, 3 * kKnobSide * kKnobFrames, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        images.write("big.png", encodeBlankPng(c.width, c.height));
+        images.write("big.bmp", encodeBmp(c.width, c.height, &backgroundColour));
+        for (const char* name : {"big.png", "big.bmp"})
+        {
+            CBitmap bitmap(name);
+            EXPECT_EQ(bitmap.isLoaded(), c.loads) << name;
+            EXPECT_EQ(bitmap.getWidth(), c.loads ? c.width : 0) << name;
+        }
+    }
+    std::string headerless = encodeBlankPng(4, 4);
+    headerless.replace(12, 4, "IHDX");
+    images.write("headerless.png", headerless);
+    EXPECT_FALSE(CBitmap("headerless.png").isLoaded());
 }
 
 TEST(BmpDecoder, DecodesRowsBottomUpAndTopDown)

@@ -18,6 +18,9 @@
 
 #include <cairo.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <limits>
 #include <utility>
@@ -406,6 +409,38 @@ TEST_F(EditorViewTest, MissingImagesGiveAnEmptyEditorThatStillWorks)
     EXPECT_EQ(view->notify(nullptr, "timer fired"), VSTGUI::kMessageNotified);
     EXPECT_EQ(view->notify(nullptr, "other"), VSTGUI::kMessageUnknown);
     view->removed();
+}
+
+// A 1 MB PNG that declares 16000 x 16000 pixels in place of the knob strip
+// would decode to a gigabyte: the editor opens as with the image missing, in
+// a child process whose peak memory stays small.
+TEST_F(EditorViewTest, AnOversizedImageIsRefusedBeforeItIsDecoded)
+{
+    images.write("DRIVER_KNOB.PNG", encodeBlankPng(16000, 16000));
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0)
+    {
+        IPtr<QTZ_EditorView> view = attachEditor();
+        const long knobShown = view->getDriveKnob()->getViewSize().isEmpty() ? 0 : 1;
+        view->removed();
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        const long values[2] = {usage.ru_maxrss, knobShown};
+        const bool written = ::write(report[1], values, sizeof values) == sizeof values;
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(report[1]);
+    long values[2] = {-1, -1};
+    const bool read = ::read(report[0], values, sizeof values) == sizeof values;
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(read && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_LT(values[0], 300 * 1024) << "peak memory in KiB";
+    EXPECT_EQ(values[1], 0) << "the knob was drawn from the oversized image";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 #include <stdlib.h>
+#include <zlib.h>
 
 #include <cctype>
 #include <filesystem>
@@ -125,6 +126,83 @@ std::string encodeBmp(int width, int height,
         out.append(static_cast<size_t>(stride - width * 3), '\0');
     }
     return out;
+}
+
+namespace
+{
+
+void putChunk(std::string& png, const char* type, const std::string& data)
+{
+    std::string chunk = type + data;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png += static_cast<char>(data.size() >> shift & 0xFF);
+    png += chunk;
+    const auto crc = static_cast<std::uint32_t>(
+        ::crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size())));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png += static_cast<char>(crc >> shift & 0xFF);
+}
+
+// `rows` rows of zeros deflated by a fresh stream and ended with a full
+// flush: the zlib header, then blocks that refer to nothing before them and
+// end on a byte boundary, so that copies of them can follow one another.
+std::string deflatedZeros(std::size_t rowBytes, int rows)
+{
+    z_stream stream{};
+    if (::deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("cannot start deflate");
+    const std::vector<unsigned char> row(rowBytes, 0);
+    std::string deflated;
+    std::vector<unsigned char> out(1 << 16);
+    for (int y = 0; y < rows; ++y)
+    {
+        stream.next_in = const_cast<Bytef*>(row.data());
+        stream.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 == rows ? Z_FULL_FLUSH : Z_NO_FLUSH;
+        do
+        {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            ::deflate(&stream, flush);
+            deflated.append(reinterpret_cast<const char*>(out.data()),
+                            out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    ::deflateEnd(&stream);
+    return deflated;
+}
+
+} // namespace
+
+std::string encodeBlankPng(int width, int height)
+{
+    std::string header;
+    for (unsigned side : {static_cast<unsigned>(width), static_cast<unsigned>(height)})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += static_cast<char>(side >> shift & 0xFF);
+    header += std::string("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA, no interlace
+
+    // Each row is its filter byte and the pixels, all zero. Groups of rows are
+    // deflated once and repeated, the zlib header kept only at the start.
+    const std::size_t rowBytes = 1 + 4 * static_cast<std::size_t>(width);
+    constexpr int kGroup = 64;
+    const int rest = height % kGroup;
+    const std::string group = deflatedZeros(rowBytes, kGroup).substr(2);
+    std::string pixels = deflatedZeros(rowBytes, rest > 0 ? rest : kGroup);
+    for (int y = rest > 0 ? rest : kGroup; y < height; y += kGroup)
+        pixels += group;
+    pixels += std::string("\x01\x00\x00\xFF\xFF", 5); // the final, empty stored block
+    // The Adler-32 sum of zeros: 1, and the count in the upper half.
+    const auto count = static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(height);
+    const std::uint32_t adler = static_cast<std::uint32_t>(count % 65521) << 16 | 1;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        pixels += static_cast<char>(adler >> shift & 0xFF);
+
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", pixels);
+    putChunk(png, "IEND", "");
+    return png;
 }
 
 TestImageFolder::TestImageFolder()

@@ -59,4 +59,8 @@ private:
 std::string encodeBmp(int width, int height,
                       const std::function<std::uint32_t(int x, int y)>& pixel);
 
+// A PNG of the given size whose pixels are all transparent black, deflated
+// as tightly as zlib can: a 16000 x 16000 image takes about 1 MB.
+std::string encodeBlankPng(int width, int height);
+
 } // namespace ferrovane::test

@@ -1,6 +1,7 @@
 #include "vstgui/cairo/cairobitmap.h"
 
 #include "vstgui/bmpdecoder.h"
+#include "vstgui/imagebounds.h"
 #include "vstgui/linux/linuxresources.h"
 
 #include <cstdint>
@@ -62,7 +63,7 @@ cairo_surface_t* decodeBitmap(const unsigned char* data, std::size_t size)
 
 std::unique_ptr<CairoBitmap> CairoBitmap::decode(const unsigned char* data, std::size_t size)
 {
-    if (data == nullptr)
+    if (data == nullptr || !declaredSizeFits(data, size))
         return nullptr;
     const bool png =
         size >= sizeof kPngSignature && std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0;

@@ -15,7 +15,8 @@ namespace VSTGUI
 class CairoBitmap : public IPlatformBitmap
 {
 public:
-    // Null when the bytes are neither a PNG nor a bitmap that decodes.
+    // Null when the bytes are neither a PNG nor a bitmap that decodes, or
+    // when their header declares an image beyond the toolkit's bounds.
     static std::unique_ptr<CairoBitmap> decode(const unsigned char* data, std::size_t size);
     ~CairoBitmap() override;
 

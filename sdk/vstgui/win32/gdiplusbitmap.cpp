@@ -1,5 +1,6 @@
 #include "vstgui/win32/gdiplusbitmap.h"
 
+#include "vstgui/imagebounds.h"
 #include "vstgui/win32/win32resources.h"
 
 #include <windows.h>
@@ -42,7 +43,8 @@ void releaseGdiplus()
 
 std::unique_ptr<GdiplusBitmap> GdiplusBitmap::decode(const unsigned char* data, std::size_t size)
 {
-    if (data == nullptr || size == 0 || size > 0x7FFFFFFF || !acquireGdiplus())
+    if (data == nullptr || size == 0 || size > 0x7FFFFFFF || !declaredSizeFits(data, size) ||
+        !acquireGdiplus())
         return nullptr;
     Gdiplus::Bitmap* decoded = nullptr;
     if (IStream* stream = ::SHCreateMemStream(data, static_cast<UINT>(size)))

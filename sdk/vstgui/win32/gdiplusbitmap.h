@@ -19,7 +19,8 @@ namespace VSTGUI
 class GdiplusBitmap : public IPlatformBitmap
 {
 public:
-    // Null when GDI+ cannot decode the bytes.
+    // Null when GDI+ cannot decode the bytes, or when their header declares an
+    // image beyond the toolkit's bounds.
     static std::unique_ptr<GdiplusBitmap> decode(const unsigned char* data, std::size_t size);
     ~GdiplusBitmap() override;
 
