@@ -17,7 +17,7 @@ if [ "${1:-}" = "-t" ]; then
 fi
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
-  names=(component_state controller_state parameter_text preset_file host_sequence)
+  mapfile -t names < <(cd fuzz && ls ./*_fuzzer.cpp | sed 's|^\./||; s|_fuzzer\.cpp$||')
 fi
 build=${FERROVANE_FUZZ_BUILD_DIR:-build/fuzz}
 fuzz/build.sh
