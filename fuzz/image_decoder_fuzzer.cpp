@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     {
         check(image.width >= 1 && image.width <= kMaxBmpSide);
         check(image.height >= 1 && image.height <= kMaxBmpSide);
-        check(image.pixels.size() == static_cast<std::size_t>(image.width) *
-                                         static_cast<std::size_t>(image.height));
+        check(image.pixels.size() ==
+              static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
     }
     return 0;
 }

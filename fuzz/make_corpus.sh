@@ -9,5 +9,4 @@ fuzz/build.sh make_seeds
 rm -rf fuzz/corpus
 "$build/fuzz/make_seeds" fuzz/corpus
 mkdir -p fuzz/corpus/image_decoder
-cp resource/driver_knob.png resource/hq_button.png resource/vst_background.bmp \
-  fuzz/corpus/image_decoder/
+cp resource/*.png resource/*.bmp fuzz/corpus/image_decoder/

@@ -7,6 +7,9 @@
 #include "controller/qtz_controller.h"
 #include "host_calls.h"
 #include "parameter_ids.h"
+#include "audio/audio_buffer.h"
+#include "audio/audio_sink.h"
+#include "audio/file_formats.h"
 #include "plugin/preset_file.h"
 
 #include "base/smartpointer.h"
@@ -15,11 +18,13 @@
 #include "hosting/parameterchanges.h"
 #include "hosting/processbuffers.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +230,59 @@ void hostSessions(const Bytes& savedState)
 
 } // namespace
 
+// Every file type and sample format the command-line host writes, as a
+// file and through a pipe, whole and cut short inside its audio.
+void audioFiles()
+{
+    using namespace ferrovane::host;
+    const std::filesystem::path folder = root / "audio_input_files";
+    std::filesystem::create_directories(folder);
+    AudioBuffer audio;
+    for (int c = 0; c < 2; ++c)
+    {
+        audio.channels.emplace_back();
+        for (int k = 0; k < 300; ++k)
+            audio.channels.back().push_back(0.8f *
+                                            std::sin(0.05f * static_cast<float>(k * (c + 1))));
+    }
+    const std::vector<FileType>& types = fileTypes();
+    for (std::size_t t = 0; t < types.size(); ++t)
+    {
+        const FileType& type = types[t];
+        std::vector<std::optional<SampleFormat>> samples(type.sampleFormats.begin(),
+                                                         type.sampleFormats.end());
+        if (samples.empty())
+            samples.push_back(std::nullopt);
+        for (std::size_t f = 0; f < samples.size(); ++f)
+        {
+            const std::optional<SampleFormat>& sample = samples[f];
+            const std::string name = type.extensions.front() + "_" + std::to_string(f);
+            const std::string path = (folder / ("seed." + type.extensions.front())).string();
+            {
+                AudioFileSink sink(path, type, sample, audio.sampleRate, audio.channelCount());
+                const float* channels[] = {audio.channels[0].data(), audio.channels[1].data()};
+                sink.write(channels, audio.frameCount());
+                sink.finish();
+            }
+            std::ifstream in(path, std::ios::binary);
+            const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            // The first byte: bit 0 the pipe, the rest the extension's place among the types.
+            const auto extension = static_cast<uint8>((t + 1) << 1);
+            for (bool pipe : {false, true})
+                for (bool whole : {true, false})
+                {
+                    Bytes seed = {static_cast<uint8>(extension | (pipe ? 1 : 0))};
+                    seed.insert(seed.end(), file.begin(),
+                                file.begin() + static_cast<std::ptrdiff_t>(
+                                                   whole ? file.size() : file.size() * 3 / 4));
+                    writeSeed("audio_input",
+                              name + (pipe ? "_pipe" : "_file") + (whole ? "" : "_cut"), seed);
+                }
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -255,6 +313,7 @@ int main(int argc, char** argv)
         }
         parameterTexts();
         hostSessions(componentState(kSettings[1]));
+        audioFiles();
     }
     catch (const std::exception& error)
     {
