@@ -37,6 +37,29 @@ using Call = Hosting::HandlerCall;
 
 void* const kNoWindow = reinterpret_cast<void*>(0x42);
 
+// The open view's frame drawn into an image at `scale`; the caller destroys it.
+cairo_surface_t* drawOffscreen(QTZ_EditorView& view, double scale)
+{
+    VSTGUI::CFrame* frame = view.getFrame();
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, static_cast<int>(VSTGUI::scaledLength(frame->getWidth(), scale)),
+        static_cast<int>(VSTGUI::scaledLength(frame->getHeight(), scale)));
+    cairo_t* cr = cairo_create(surface);
+    VSTGUI::CairoDrawContext context(cr, scale);
+    frame->drawRect(&context, frame->getViewSize());
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y)
+{
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface) +
+                                              x * 4) &
+           0xFFFFFF;
+}
+
 class EditorViewTest : public EditorFixture
 {
 protected:
@@ -112,18 +135,10 @@ TEST_F(EditorViewTest, OffscreenPictureShowsTheValues)
 {
     controller->setParamNormalized(kHQId, 1.0);
     IPtr<QTZ_EditorView> view = attachEditor();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 169, 133);
-    cairo_t* cr = cairo_create(surface);
-    VSTGUI::CairoDrawContext context(cr);
-    view->getFrame()->drawRect(&context, view->getFrame()->getViewSize());
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    cairo_surface_t* surface = drawOffscreen(*view, 1.0);
     const auto pixel = [surface](int x, int y)
     {
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        return *reinterpret_cast<const uint32_t*>(
-                   data + y * cairo_image_surface_get_stride(surface) + x * 4) &
-               0xFFFFFF;
+        return pixelAt(surface, x, y);
     };
     EXPECT_EQ(pixel(5, 5), backgroundColour(5, 5));
     EXPECT_EQ(pixel(84, 73), knobColour(31));
@@ -314,18 +329,10 @@ TEST_F(EditorViewTest, OffscreenPictureAtTwiceTheScaleUsesTheTwofoldImages)
 {
     images.addScaledImages(2);
     IPtr<QTZ_EditorView> view = attachEditor();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 338, 266);
-    cairo_t* cr = cairo_create(surface);
-    VSTGUI::CairoDrawContext context(cr, 2.0);
-    view->getFrame()->drawRect(&context, view->getFrame()->getViewSize());
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    cairo_surface_t* surface = drawOffscreen(*view, 2.0);
     const auto pixel = [surface](int x, int y)
     {
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        return *reinterpret_cast<const uint32_t*>(
-                   data + y * cairo_image_surface_get_stride(surface) + x * 4) &
-               0xFFFFFF;
+        return pixelAt(surface, x, y);
     };
     const int twofold = 2; // index of 2 among the shipped scales
     ASSERT_EQ(kImageScales[twofold], 2.0);
