@@ -20,7 +20,10 @@ if [ "${1:-}" = "-t" ]; then
 fi
 work=$(realpath -m "${FERROVANE_MUTATE_DIR:-build/mutate}")
 jobs=${FERROVANE_FUZZ_JOBS:-4}
-mapfile -t fuzzers < <(cd fuzz && ls ./*_fuzzer.cpp | sed 's|^\./||; s|_fuzzer\.cpp$||')
+# The differential oracle first: it catches most faults within seconds.
+mapfile -t fuzzers < <(cd fuzz && ls ./*_fuzzer.cpp | sed 's|^\./||; s|_fuzzer\.cpp$||' |
+  awk '$0 == "host_sequence" { print; next } { rest[n++] = $0 }
+  END { for (i = 0; i < n; i++) print rest[i] }')
 
 names=()
 files=()
@@ -37,7 +40,7 @@ fault nan_mend source/dsp/oversampling_filter.cpp \
 fault drive_clamp source/component/read_parameter_changes.cpp \
   's/ *value = std::clamp\(value, 0\.0, 1\.0\);\n//'
 fault drive_nan source/component/read_parameter_changes.cpp \
-  's/ *if \(std::isnan\(value\)\)\n *continue;\n//'
+  's/ *if \(std::isnan\(value\)\)\n *return;\n//'
 fault first_point source/component/read_parameter_changes.cpp \
   's/getPoint\(pointCount - 1,/getPoint(0,/'
 fault switch_threshold source/component/read_parameter_changes.h \
@@ -60,15 +63,15 @@ fault channel_order source/component/qtz_effect.cpp \
   's/ *ferrovane::processRoute\(hqOn, bwOn, std::span\(routed, routedCount\), n, gain\);\n *routedCount = 0;\n(?= *silence)//'
 fault crossed_pairing source/dsp/channel_routes.cpp \
   's/rest\.size\(\) >= 2 && rest\[0\]\.output != rest\[1\]\.input && rest\[1\]\.output != rest\[0\]\.input/rest.size() >= 2/'
-fault kernel_drain source/dsp/wavefront_kernel.h \
+fault kernel_drain source/dsp/wavefront_implementation.h \
   's/steps = fast \+ kLatency;/steps = fast + kLatency - 1;/'
-fault kernel_guard source/dsp/wavefront_kernel.h \
+fault kernel_guard source/dsp/wavefront_implementation.h \
   's/\(\(x \+ s1\[j\]\) \+ guard\) - guard/x + s1[j]/'
-fault kernel_bw_first_sample source/dsp/wavefront_kernel.h \
+fault kernel_bw_first_sample source/dsp/wavefront_implementation.h \
   's/(if constexpr \(kClamp\)\n)( *)\{\n( *)if \(sample > 1\.0f\)/$1$2if (k > 0)\n$2\{\n$3if (sample > 1.0f)/'
 fault avx512_fused source/dsp/wavefront_avx512.cpp \
   's/^/#pragma clang fp contract(fast)\n/'
-fault curve_no_bw_eightfold source/dsp/wavefront_kernel.h \
+fault curve_no_bw_eightfold source/dsp/wavefront_implementation.h \
   's/shaped = shaped > one \? one : shaped;/shaped = shaped;/'
 
 selected=("$@")

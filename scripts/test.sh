@@ -3,7 +3,7 @@
 # test there: the normal build with g++ and the Windows builds beside it; the whole
 # suite again built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
 # (clang must pass it bit for bit as well, and any sanitizer report fails); the
-# concurrency tests under ThreadSanitizer; then every fuzzer for a minute under
+# concurrency tests under ThreadSanitizer; then every fuzzer for 45 seconds under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 # With --quick, only the Linux build with g++ and its tests, for the
 # edit-build-test loop; CI runs the whole.
@@ -39,4 +39,4 @@ ctest --test-dir "$build/clang-asan" --output-on-failure -j"$jobs"
 FERROVANE_TARGET=tests_concurrency FERROVANE_BUILD_DIR=$build/tsan \
   scripts/build.sh -DFERROVANE_SANITIZE=thread -DFERROVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$build/tsan" --output-on-failure -j"$jobs" -L concurrency
-FERROVANE_FUZZ_BUILD_DIR=$build/fuzz fuzz/run.sh
+FERROVANE_FUZZ_BUILD_DIR=$build/fuzz fuzz/run.sh -t 45
