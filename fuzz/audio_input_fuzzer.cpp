@@ -8,6 +8,7 @@
 // gives more frames than asked, nor more than the header promised; and
 // whatever the source ends short of that promise, cut off or dropped by the
 // decoder, it counts as missing, for the host to warn about.
+#include "fuzz_check.h"
 #include "audio/audio_source.h"
 #include "audio/file_formats.h"
 #include "command_line/tool_error.h"
@@ -29,16 +30,6 @@ using namespace ferrovane::host;
 namespace
 {
 
-// Names the line of a failed check before the fuzzer reports the abort.
-void checkAt(bool condition, int line)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "audio_input: the check on line %d failed\n", line);
-    std::abort();
-}
-#define check(condition) checkAt(condition, __LINE__)
-
 constexpr std::size_t kBlockFrames = 4096;
 
 // Reads the whole source as the commands do; false when it fails.
@@ -55,7 +46,7 @@ bool readAll(AudioFileSource& source)
     {
         while (const std::size_t got = source.read(pointers.data(), kBlockFrames))
         {
-            check(got <= kBlockFrames);
+            FUZZ_CHECK(got <= kBlockFrames);
             total += got;
         }
     }
@@ -69,8 +60,8 @@ bool readAll(AudioFileSource& source)
     // Whatever ends before the header's promise is counted as missing.
     if (promised)
     {
-        check(total <= *promised);
-        check(total + source.missingFrames() >= *promised);
+        FUZZ_CHECK(total <= *promised);
+        FUZZ_CHECK(total + source.missingFrames() >= *promised);
     }
     return true;
 }
@@ -106,7 +97,7 @@ void fromFile(const std::string& path, const uint8_t* data, std::size_t size)
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        check(file.good());
+        FUZZ_CHECK(file.good());
     }
     try
     {
@@ -123,9 +114,9 @@ void fromFile(const std::string& path, const uint8_t* data, std::size_t size)
 void fromPipe(const uint8_t* data, std::size_t size)
 {
     int ends[2];
-    check(::pipe(ends) == 0);
+    FUZZ_CHECK(::pipe(ends) == 0);
     const int savedInput = ::dup(STDIN_FILENO);
-    check(savedInput >= 0 && ::dup2(ends[0], STDIN_FILENO) == STDIN_FILENO);
+    FUZZ_CHECK(savedInput >= 0 && ::dup2(ends[0], STDIN_FILENO) == STDIN_FILENO);
     ::close(ends[0]);
     std::thread writer(
         [&]
@@ -149,7 +140,7 @@ void fromPipe(const uint8_t* data, std::size_t size)
     {
     }
     // A reader that stopped early leaves the writer to fail on a closed pipe.
-    check(::dup2(savedInput, STDIN_FILENO) == STDIN_FILENO);
+    FUZZ_CHECK(::dup2(savedInput, STDIN_FILENO) == STDIN_FILENO);
     ::close(savedInput);
     writer.join();
 }

@@ -7,6 +7,7 @@
 // leaves them, bit for bit; setState takes exactly the states the rules take;
 // getState writes the model's values; no call writes outside the buffers it
 // was given (each an allocation of its own, watched by AddressSanitizer).
+#include "fuzz_check.h"
 #include "component/component_state.h"
 #include "component/qtz_effect.h"
 #include "controller/qtz_controller.h"
@@ -46,16 +47,6 @@ using ferrovane::fuzz::kPointValues;
 namespace
 {
 
-// Names the line of a failed check before the fuzzer reports the abort.
-void checkAt(bool condition, int line)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "host_sequence: the check on line %d failed\n", line);
-    std::abort();
-}
-#define check(condition) checkAt(condition, __LINE__)
-
 // Beyond this the fuzzer spends its time in the filters rather than in the calls.
 constexpr int32 kLargestAnnouncedBlock = 1024;
 // Blocks run up to this many times the announced length.
@@ -65,7 +56,7 @@ constexpr int32 kNoBuffer = -1;
 IPtr<FUnknown> newComponent()
 {
     FUnknown* created = QTZ_Effect::createInstance(nullptr);
-    check(created != nullptr);
+    FUZZ_CHECK(created != nullptr);
     return owned(created);
 }
 
@@ -400,17 +391,17 @@ private:
     {
         using namespace ferrovane;
         IPtr<Hosting::MemoryStream> stream = owned(new Hosting::MemoryStream);
-        check(component()->getState(stream) == kResultOk);
+        FUZZ_CHECK(component()->getState(stream) == kResultOk);
         const std::vector<uint8>& bytes = stream->getData();
-        check(bytes.size() == kComponentStateBytes);
+        FUZZ_CHECK(bytes.size() == kComponentStateBytes);
         ComponentStateBytes stored;
         std::copy(bytes.begin(), bytes.end(), stored.begin());
         const ComponentState state = decodeComponentState(stored);
-        check(reference::sameBits(state.drive, static_cast<float>(model.drive)));
-        check(reference::sameBits(state.driveGain, static_cast<float>(model.driveGain)));
-        check(state.bypass == storedSwitch(model.bypass));
-        check(state.hq == storedSwitch(model.hq));
-        check(state.bw == storedSwitch(model.bw));
+        FUZZ_CHECK(reference::sameBits(state.drive, static_cast<float>(model.drive)));
+        FUZZ_CHECK(reference::sameBits(state.driveGain, static_cast<float>(model.driveGain)));
+        FUZZ_CHECK(state.bypass == storedSwitch(model.bypass));
+        FUZZ_CHECK(state.hq == storedSwitch(model.hq));
+        FUZZ_CHECK(state.bw == storedSwitch(model.bw));
         return bytes;
     }
 
@@ -452,13 +443,13 @@ private:
             IPtr<Hosting::FaultyStream> stream =
                 owned(new Hosting::FaultyStream({.readsSucceedPastEnd = pastEnd}, bytes));
             const bool taken = restoreModel(bytes, pastEnd, model);
-            check(component()->setState(stream) == (taken ? kResultOk : kResultFalse));
+            FUZZ_CHECK(component()->setState(stream) == (taken ? kResultOk : kResultFalse));
             savedState();
             break;
         }
         case HostCall::kGetState:
             if (input.flag())
-                check(component()->getState(nullptr) == kInvalidArgument);
+                FUZZ_CHECK(component()->getState(nullptr) == kInvalidArgument);
             else
                 savedState();
             break;
@@ -478,7 +469,7 @@ private:
         case HostCall::kMirrorState:
         {
             IPtr<Hosting::MemoryStream> stream = owned(new Hosting::MemoryStream(savedState()));
-            check(controller->setComponentState(stream) == kResultOk);
+            FUZZ_CHECK(controller->setComponentState(stream) == kResultOk);
             checkControllerTexts();
             break;
         }
@@ -541,9 +532,9 @@ private:
         ferrovane::useInstructionSet(shape.set);
         Block block(shape);
         Block expected(shape);
-        check(processor()->process(block.data) == kResultOk);
+        FUZZ_CHECK(processor()->process(block.data) == kResultOk);
         ferrovane::reference::process(model, expected.data);
-        check(block.sameAs(expected));
+        FUZZ_CHECK(block.sameAs(expected));
         savedState();
     }
 
@@ -552,12 +543,12 @@ private:
         for (int32 index = 0; index < controller->getParameterCount(); ++index)
         {
             ParameterInfo info{};
-            check(controller->getParameterInfo(index, info) == kResultOk);
+            FUZZ_CHECK(controller->getParameterInfo(index, info) == kResultOk);
             String128 text;
             std::fill(std::begin(text), std::end(text), u'#');
-            check(controller->getParamStringByValue(
-                      info.id, controller->getParamNormalized(info.id), text) == kResultOk);
-            check(strnlen16(text, kString128Units) < kString128Units);
+            FUZZ_CHECK(controller->getParamStringByValue(
+                           info.id, controller->getParamNormalized(info.id), text) == kResultOk);
+            FUZZ_CHECK(strnlen16(text, kString128Units) < kString128Units);
         }
     }
 

@@ -3,6 +3,7 @@
 // Windows bitmap, told apart by the signature), then the decoded image drawn.
 // Checked: nothing crashes, leaks or reads outside the bytes; a decoded image
 // has a size within the bounds; the bitmap decoder's pixels match its size.
+#include "fuzz_check.h"
 #include "vstgui/bmpdecoder.h"
 #include "vstgui/cairo/cairobitmap.h"
 #include "vstgui/imagebounds.h"
@@ -10,26 +11,14 @@
 #include <cairo.h>
 
 #include <cstdint>
-#include <cstdlib>
-
-namespace
-{
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     using namespace VSTGUI;
     if (std::unique_ptr<CairoBitmap> bitmap = CairoBitmap::decode(data, size))
     {
-        check(bitmap->getWidth() >= 1 && bitmap->getWidth() <= kMaxImageWidth);
-        check(bitmap->getHeight() >= 1 && bitmap->getHeight() <= kMaxImageHeight);
+        FUZZ_CHECK(bitmap->getWidth() >= 1 && bitmap->getWidth() <= kMaxImageWidth);
+        FUZZ_CHECK(bitmap->getHeight() >= 1 && bitmap->getHeight() <= kMaxImageHeight);
         cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
         cairo_t* context = cairo_create(target);
         cairo_set_source_surface(context, bitmap->getSurface(), -1.0, -1.0);
@@ -40,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     DecodedImage image;
     if (decodeBmp(data, size, image))
     {
-        check(image.width >= 1 && image.width <= kMaxBmpSide);
-        check(image.height >= 1 && image.height <= kMaxBmpSide);
-        check(image.pixels.size() ==
-              static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+        FUZZ_CHECK(image.width >= 1 && image.width <= kMaxBmpSide);
+        FUZZ_CHECK(image.height >= 1 && image.height <= kMaxBmpSide);
+        FUZZ_CHECK(image.pixels.size() ==
+                   static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
     }
     return 0;
 }

@@ -10,9 +10,7 @@
 # again with <build>/fuzz/NAME_fuzzer FILE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Faults inside libraries that no caller can mend.
-export LSAN_OPTIONS="suppressions=$PWD/fuzz/library_leaks.supp:print_suppressions=0"
-export ASAN_OPTIONS="suppressions=$PWD/fuzz/library_errors.supp:print_suppressions=0"
+. fuzz/library_suppressions.sh
 seconds=60
 if [ "${1:-}" = "-t" ]; then
   seconds=$2
