@@ -33,6 +33,10 @@ fault() {
   files+=("$2")
   edits+=("$3")
 }
+fault containment source/dsp/wavefront_implementation.h \
+  's/std::isfinite\(sample\) \? static_cast<double>\(sample\) : 0\.0/static_cast<double>(sample)/'
+# Reachable only through a non-finite sample in the filters, which the
+# containment above keeps out: no input shows this one while that holds.
 fault nan_mend source/dsp/oversampling_filter.cpp \
   's/(void OversamplingFilter::clearStateIfNotFinite\(\)\n\{\n)/$1    return;\n/'
 fault drive_clamp source/component/read_parameter_changes.cpp \
