@@ -348,9 +348,10 @@ bool restoreModel(std::vector<uint8> bytes, bool readsSucceedPastEnd,
         return false;
     model.drive = state.drive;
     model.driveGain = state.driveGain;
-    model.bypass = storedSwitchIsOn(state.bypass);
-    model.hq = storedSwitchIsOn(state.hq);
-    model.bw = storedSwitchIsOn(state.bw);
+    // A stored switch is on above 0, negative values off.
+    model.bypass = state.bypass > 0;
+    model.hq = state.hq > 0;
+    model.bw = state.bw > 0;
     return true;
 }
 
