@@ -5,6 +5,8 @@
 
 #include "artwork.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -188,8 +190,7 @@ enum class Align
 void legend(cairo_t* cr, const std::string& text, double x, double baseline, double size,
             double spacing, Align align, const double (&colour)[3])
 {
-    cairo_select_font_face(cr, "DejaVu Sans Condensed", CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, kLegendFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
 
     // Walk the UTF-8 text one character at a time.
@@ -310,6 +311,33 @@ cairo_surface_t* drawBackgroundPanel(double scale)
 
     cairo_destroy(cr);
     return panel;
+}
+
+bool legendFontInstalled()
+{
+    FcPattern* wanted = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, kLegendFamily, FC_WEIGHT,
+                                       FcTypeInteger, FC_WEIGHT_BOLD, nullptr);
+    if (!wanted)
+        return false;
+    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, wanted, &result);
+    FcPatternDestroy(wanted);
+    if (!found)
+        return false;
+    // A face lists every family it belongs to; the match must be one of ours,
+    // in bold, not a fallback.
+    bool installed = false;
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        installed =
+            installed || std::string(reinterpret_cast<const char*>(family)) == kLegendFamily;
+    int weight = 0;
+    installed = installed && FcPatternGetInteger(found, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+                weight == FC_WEIGHT_BOLD;
+    FcPatternDestroy(found);
+    return installed;
 }
 
 } // namespace Ferrovane::Artwork

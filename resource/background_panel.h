@@ -10,4 +10,10 @@ namespace Ferrovane::Artwork
 // scaled by scaledLength; the caller destroys it.
 cairo_surface_t* drawBackgroundPanel(double scale);
 
+// The face the legends are printed in. fontconfig would quietly stand another
+// face in for a missing one and change the panel's pixels, so the image
+// program asks first.
+inline constexpr const char* kLegendFamily = "DejaVu Sans Condensed";
+bool legendFontInstalled();
+
 } // namespace Ferrovane::Artwork

@@ -40,6 +40,13 @@ int main(int argc, char** argv)
         return 2;
     }
     using namespace Ferrovane::Artwork;
+    if (!legendFontInstalled())
+    {
+        std::fprintf(stderr,
+                     "%s: the font \"%s\" Bold is not installed (Debian: fonts-dejavu-extra)\n",
+                     argv[0], kLegendFamily);
+        return 1;
+    }
     const std::string folder = std::string(argv[1]) + "/";
     int result = 0;
     const auto check = [&](bool written, const char* name)

@@ -8,6 +8,8 @@ packages=(
   # The format check lists the tree's files with git.
   git
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The editor's panel legends are drawn in DejaVu Sans Condensed Bold.
+  fonts-dejavu-extra
   libcairo2-dev libx11-dev libstb-dev libxcb1-dev libxcb-xtest0-dev
   libsndfile1-dev
   # The LV2 bundle: its headers and schemas, and the LV2 tools its tests run.
