@@ -24,8 +24,9 @@ packages=(
   dpkg-dev file gzip lintian
   # The Windows builds (their tests build GoogleTest from its sources) and Wine.
   googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
-  # The fuzzers: clang's libFuzzer and sanitizer runtimes.
-  libclang-rt-14-dev
+  # The fuzzers: clang's libFuzzer and sanitizer runtimes, and the symbolizer
+  # that names the functions in the sanitizers' reports.
+  libclang-rt-14-dev llvm
 )
 
 missing=()
