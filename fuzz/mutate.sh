@@ -74,7 +74,7 @@ fault kernel_bw_first_sample source/dsp/wavefront_implementation.h \
 fault avx512_fused source/dsp/wavefront_avx512.cpp \
   's/^/#pragma clang fp contract(fast)\n/'
 fault curve_no_bw_eightfold source/dsp/wavefront_implementation.h \
-  's/shaped = shaped > one \? one : shaped;/shaped = shaped;/'
+  's/out = out > one \? one : out;/out = out;/'
 
 selected=("$@")
 if [ ${#selected[@]} -eq 0 ]; then

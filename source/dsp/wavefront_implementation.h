@@ -99,6 +99,12 @@ private:
     // The first step from which every stage works on a sample of the block,
     // rounded up to a whole group of eight.
     static constexpr std::int64_t kSteadyStart = (kLatency + kFactor - 1) / kFactor * kFactor;
+    // The curve takes the values of half a ring of steps at once (below), as
+    // many vectors as they fill; for a single channel on the widest set, the
+    // first half of one.
+    static constexpr int kBatchSteps = kCurveDelay / 2;
+    static constexpr int kBatchLanes = kBatchSteps * kChannels;
+    static constexpr int kBatchVectors = (kBatchLanes + kWidth - 1) / kWidth;
 
     static_assert(kWidth % kChannels == 0, "a stage's lanes lie in one vector");
 
@@ -148,21 +154,28 @@ private:
         std::int64_t t = 0;
         for (; t < steps && t < kSteadyStart; ++t)
             edgeStep(t, fast);
+        static_assert(kSteadyStart % kFactor == 0 && kCurveDelay == kFactor);
         for (; t + kFactor <= fast; t += kFactor)
-        {
-            // Eight steps of one host sample: its value enters at the first,
-            // and at one of them a sample that decimation keeps leaves.
-            static_assert(kSteadyStart % kFactor == 0);
-#pragma GCC unroll 8
-            for (int phase = 0; phase < kFactor; ++phase)
-            {
-                step<false>(phase == 0 ? entering(t / kFactor) : V{}, nullptr, phase);
-                if (phase == kLatency % kFactor)
-                    leave((t + phase - kLatency) / kFactor);
-            }
-        }
+            steadySample(t, std::make_integer_sequence<int, kFactor>{});
         for (; t < steps; ++t)
             edgeStep(t, fast);
+    }
+
+    // Eight steps of one host sample: its value enters at the first, and at
+    // one of them a sample that decimation keeps leaves. Each step's slot in
+    // the curve's ring is fixed.
+    template <int... kPhase>
+    [[gnu::always_inline]] inline void steadySample(std::int64_t t,
+                                                    std::integer_sequence<int, kPhase...>)
+    {
+        (
+            [&]
+            {
+                step<kPhase>(kPhase == 0 ? entering(t / kFactor) : V{}, nullptr, kPhase);
+                if constexpr (kPhase == kLatency % kFactor)
+                    leave((t + kPhase - kLatency) / kFactor);
+            }(),
+            ...);
     }
 
     // A step while the wavefront fills or drains: only the stages that have a
@@ -174,8 +187,8 @@ private:
         M active[kVectors];
         for (int j = 0; j < kVectors; ++j)
             active[j] = (M)(offset[j] <= now) & (M)(offset[j] > end);
-        step<true>(t < fast && t % kFactor == 0 ? entering(t / kFactor) : V{}, active,
-                   static_cast<int>(t % kCurveDelay));
+        step<kAnySlot>(t < fast && t % kFactor == 0 ? entering(t / kFactor) : V{}, active,
+                       static_cast<int>(t % kCurveDelay));
         if (t >= kLatency && (t - kLatency) % kFactor == 0)
             leave((t - kLatency) / kFactor);
     }
@@ -215,13 +228,17 @@ private:
         }
     }
 
-    template <bool kEdge>
+    // kSlot is the step's slot in the curve's ring in the steady loop, known
+    // at compile time; kAnySlot marks a step of the edges, where slot gives it
+    // and active says which lanes move on.
+    static constexpr int kAnySlot = -1;
+
+    template <int kSlot>
     [[gnu::always_inline]] inline void step(V entering, const M* active, int slot)
     {
+        constexpr bool kEdge = kSlot == kAnySlot;
         const V guard = splat(OversamplingFilter::kGuardOffset);
         const V two = splat(2.0);
-        constexpr int kCurveVector = vectorOf(kCurveStage);
-        constexpr int kCurveOffset = laneOf(kCurveStage);
         const V last = y[kVectors - 1];
         // From the last vector down, so that each one still reads what the
         // vector before it gave at the last step.
@@ -230,13 +247,12 @@ private:
         {
             V x = j == 0 ? shiftIn(entering, last, std::make_integer_sequence<int, kWidth>{})
                          : y[j - 1];
-            if (j == kCurveVector)
+            if (j == vectorOf(kCurveStage))
             {
-                const C shaped =
-                    curve(lanesAt<kCurveOffset>(x, std::make_integer_sequence<int, kChannels>{}));
-                for (int c = 0; c < kChannels; ++c)
-                    x[kCurveOffset + c] = delayed[slot][c];
-                delayed[slot] = shaped;
+                if constexpr (kEdge)
+                    passCurve(x, slot);
+                else
+                    passCurve<kSlot>(x, std::make_integer_sequence<int, kWidth>{});
             }
             const V out = ((x + s1[j]) + guard) - guard;
             V next1 = (out * f1[j] + x * two) + s2[j];
@@ -252,19 +268,74 @@ private:
         }
     }
 
-    // The up filter's final gain, the drive gain, the curve, and with BW on
-    // the clamp of the eightfold signal.
-    C curve(C filtered) const
+    // Where in the curve's batches a step's values lie: the batch, then the
+    // lane of its first channel counted across the batch's vectors.
+    static constexpr int batchOf(int slot)
     {
-        C shaped = softClipCurve(driveGain * (filtered * OversamplingFilter::kUpGain));
-        if constexpr (kClamp)
+        return slot / kBatchSteps;
+    }
+    static constexpr int batchLaneOf(int slot)
+    {
+        return slot % kBatchSteps * kChannels;
+    }
+    static constexpr int kCurveLane = laneOf(kCurveStage);
+
+    // The down filter's first section takes what the curve made kCurveDelay
+    // steps ago of the up filter's last section's output; the slot's last
+    // step sends its batch through the curve. With the slot known, the lanes
+    // move by shuffles within registers.
+    template <int kSlot, int... kLane>
+    [[gnu::always_inline]] inline void passCurve(V& x, std::integer_sequence<int, kLane...>)
+    {
+        constexpr int kBatch = batchOf(kSlot);
+        constexpr int kPiece = batchLaneOf(kSlot) / kWidth;
+        constexpr int kFirst = batchLaneOf(kSlot) % kWidth;
+        V& into = collected[kBatch][kPiece];
+        into = __builtin_shufflevector(into, x, pickLane(kLane, kFirst, kWidth + kCurveLane)...);
+        x = __builtin_shufflevector(x, shaped[kBatch][kPiece],
+                                    pickLane(kLane, kCurveLane, kWidth + kFirst)...);
+        if constexpr (kSlot % kBatchSteps == kBatchSteps - 1)
+            curve(kBatch);
+    }
+
+    // The same, for a slot known only at run time.
+    void passCurve(V& x, int slot)
+    {
+        const int batch = batchOf(slot);
+        for (int c = 0; c < kChannels; ++c)
         {
-            // Above 1 becomes 1, below -1 becomes -1; NaN compares false and stays.
-            const C one = splat<C, kChannels>(1.0);
-            shaped = shaped > one ? one : shaped;
-            shaped = shaped < -one ? -one : shaped;
+            const int lane = batchLaneOf(slot) + c;
+            collected[batch][lane / kWidth][lane % kWidth] = x[kCurveLane + c];
+            x[kCurveLane + c] = shaped[batch][lane / kWidth][lane % kWidth];
         }
-        return shaped;
+        if (slot % kBatchSteps == kBatchSteps - 1)
+            curve(batch);
+    }
+
+    // Shuffle index of lane: one of the kChannels lanes from first on takes
+    // lane from + (lane - first), any other keeps its own.
+    static constexpr int pickLane(int lane, int first, int from)
+    {
+        return lane >= first && lane < first + kChannels ? from + (lane - first) : lane;
+    }
+
+    // The up filter's final gain, the drive gain, the curve, and with BW on
+    // the clamp of the eightfold signal, for one batch: lane by lane these are
+    // the operations of one sample.
+    [[gnu::always_inline]] inline void curve(int batch)
+    {
+        for (int i = 0; i < kBatchVectors; ++i)
+        {
+            V out = softClipCurve(driveGain * (collected[batch][i] * OversamplingFilter::kUpGain));
+            if constexpr (kClamp)
+            {
+                // Above 1 becomes 1, below -1 becomes -1; NaN compares false and stays.
+                const V one = splat(1.0);
+                out = out > one ? one : out;
+                out = out < -one ? -one : out;
+            }
+            shaped[batch][i] = out;
+        }
     }
 
     // The last kChannels lanes of previous, then lanes [0, kWidth - kChannels)
@@ -301,10 +372,15 @@ private:
     V s2[kVectors];
     V y[kVectors];      // what each stage gave at the last step
     V offset[kVectors]; // how many steps each lane lags behind the input
-    // Curve values on their way to the down filter, a ring: step t takes the
-    // value of step t - kCurveDelay from slot t % kCurveDelay and leaves its
-    // own there. In the unrolled steady loop each slot is a fixed register.
-    C delayed[kCurveDelay] = {};
+    // Values on their way through the curve to the down filter, in two
+    // batches of half a ring each. Step t leaves the up filter's output in
+    // slot t % kCurveDelay of collected and takes from the same slot of shaped
+    // what the curve made of step t - kCurveDelay's; the last step of a batch
+    // sends the batch through the curve, half a ring before its first value
+    // is taken, so that the curve's latency stays off the filters' path. In
+    // the unrolled steady loop each slot is a fixed lane of a register.
+    V collected[2][kBatchVectors] = {};
+    V shaped[2][kBatchVectors] = {};
     const float* input[kChannels];
     float* output[kChannels];
     double driveGain;
