@@ -1,10 +1,12 @@
 // Time per host-rate sample frame of each route, mono and stereo, in the
 // production kernel and in the component through IAudioProcessor::process,
-// on each instruction set, in blocks of 512 samples of noise. Every timed
-// block alternates with one block of the plain reference form on the same
-// signal, so that each figure's ratio to the reference holds while the
-// machine's speed drifts; the fastest block of each counts. After the runs a
-// table gives the figures and their ratios.
+// on each instruction set, in blocks of 512 samples of noise; then the HQ
+// routes through the component on the widest set at the block sizes hosts
+// use, and the first block after each activation. Every timed block
+// alternates with one block of the plain reference form on the same signal,
+// so that each figure's ratio to the reference holds while the machine's
+// speed drifts; the fastest block of each counts. After the runs tables give
+// the figures and their ratios.
 
 #include "component/qtz_effect.h"
 #include "dsp/channel_routes.h"
@@ -38,6 +40,7 @@ using namespace Steinberg::Vst;
 using ferrovane::InstructionSet;
 
 constexpr int kBlock = 512;
+constexpr int kHostBlocks[] = {32, 64, 128, 512, 4096};
 const double kGain = ferrovane::driveGainFromDrive(0.8);
 
 struct Route
@@ -54,48 +57,57 @@ const char* layoutName(int channels)
     return channels == 1 ? "mono" : "stereo";
 }
 
-std::vector<std::vector<float>> noise(int channels)
+std::vector<std::vector<float>> noise(int channels, int frames = kBlock)
 {
     std::mt19937 random(1);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
     std::vector<std::vector<float>> signal(static_cast<std::size_t>(channels),
-                                           std::vector<float>(kBlock));
+                                           std::vector<float>(static_cast<std::size_t>(frames)));
     for (auto& channel : signal)
         for (float& s : channel)
             s = sample(random);
     return signal;
 }
 
-// Runs block() once an iteration, each time after one reference block, and
-// reports the fastest of each per frame and their ratio.
-void pairedWithReference(benchmark::State& state, Route route, int channels,
-                         const std::function<void()>& block)
+// Seconds that f() takes.
+template <typename F>
+double timed(F&& f)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto input = noise(channels);
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs block() once an iteration, each time after one reference block, and
+// reports the fastest of each per frame and their ratio; block() gives the
+// seconds of what it times.
+void pairedWithReference(benchmark::State& state, Route route, int channels,
+                         const std::function<double()>& block, int frames = kBlock)
+{
+    const auto input = noise(channels, frames);
     auto output = input;
     std::vector<ferrovane::reference::ChannelFilters> filters(static_cast<std::size_t>(channels));
     double fastestReference = 1e30;
     double fastest = 1e30;
     for (auto _ : state)
     {
-        const auto start = Clock::now();
-        for (std::size_t c = 0; c < input.size(); ++c)
-            ferrovane::reference::processChannel(route.hq, route.bw, input[c].data(),
-                                                 output[c].data(), kBlock, kGain, filters[c]);
-        benchmark::DoNotOptimize(output.data());
-        benchmark::ClobberMemory();
-        const auto middle = Clock::now();
-        block();
-        benchmark::ClobberMemory();
-        const std::chrono::duration<double> reference = middle - start;
-        const std::chrono::duration<double> own = Clock::now() - middle;
-        state.SetIterationTime(own.count());
-        fastestReference = std::min(fastestReference, reference.count());
-        fastest = std::min(fastest, own.count());
+        const double reference = timed(
+            [&]
+            {
+                for (std::size_t c = 0; c < input.size(); ++c)
+                    ferrovane::reference::processChannel(route.hq, route.bw, input[c].data(),
+                                                         output[c].data(), frames, kGain,
+                                                         filters[c]);
+                benchmark::DoNotOptimize(output.data());
+            });
+        const double own = block();
+        state.SetIterationTime(own);
+        fastestReference = std::min(fastestReference, reference);
+        fastest = std::min(fastest, own);
     }
-    state.counters["ns_per_frame"] = fastest * 1e9 / kBlock;
-    state.counters["reference_ns_per_frame"] = fastestReference * 1e9 / kBlock;
+    state.counters["ns_per_frame"] = fastest * 1e9 / frames;
+    state.counters["reference_ns_per_frame"] = fastestReference * 1e9 / frames;
     state.counters["of_reference"] = fastest / fastestReference;
 }
 
@@ -120,31 +132,34 @@ void kernel(benchmark::State& state, Route route, int channels, InstructionSet s
     pairedWithReference(state, route, channels,
                         [&]
                         {
-                            ferrovane::processRoute(route.hq, route.bw, routed, kBlock, kGain);
-                            benchmark::DoNotOptimize(output.data());
+                            return timed(
+                                [&]
+                                {
+                                    ferrovane::processRoute(route.hq, route.bw, routed, kBlock,
+                                                            kGain);
+                                    benchmark::DoNotOptimize(output.data());
+                                });
                         });
 }
 
-// The component as a host runs it: set up, activated, one process call a block.
-void component(benchmark::State& state, Route route, int channels, InstructionSet set)
+// The component as a host runs it: set up and activated for blocks of a
+// size, with the route's parameters sent in a first block.
+class RunningEffect
 {
-    if (!chooseSet(state, set))
-        return;
-    IPtr<Hosting::HostApplication> host = owned(new Hosting::HostApplication);
-    FUnknown* object = QTZ_Effect::createInstance(nullptr);
+public:
+    RunningEffect(Route route, int channels, int frames)
+        : object(QTZ_Effect::createInstance(nullptr))
+        , effect(object)
+        , processor(object)
+        , buffers(channels, frames, Hosting::BufferLayout::kSeparate)
     {
-        FUnknownPtr<IComponent> effect(object);
-        FUnknownPtr<IAudioProcessor> processor(object);
         effect->initialize(host->unknownCast());
         SpeakerArrangement arrangement = channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
         processor->setBusArrangements(&arrangement, 1, &arrangement, 1);
-        ProcessSetup setup{kRealtime, kSample32, kBlock, 48000.0};
+        ProcessSetup setup{kRealtime, kSample32, frames, 48000.0};
         processor->setupProcessing(setup);
-        effect->setActive(true);
-        processor->setProcessing(true);
-
-        Hosting::ProcessBuffers buffers(channels, kBlock, Hosting::BufferLayout::kSeparate);
-        const auto input = noise(channels);
+        activate();
+        const auto input = noise(channels, frames);
         for (int c = 0; c < channels; ++c)
             std::copy(input[c].begin(), input[c].end(), buffers.input(c));
         Hosting::ParameterChanges changes;
@@ -155,18 +170,90 @@ void component(benchmark::State& state, Route route, int channels, InstructionSe
         data.inputParameterChanges = &changes;
         processor->process(data);
         data.inputParameterChanges = nullptr;
+    }
 
-        pairedWithReference(state, route, channels,
-                            [&]
-                            {
-                                processor->process(data);
-                                benchmark::DoNotOptimize(buffers.output(0));
-                            });
+    ~RunningEffect()
+    {
+        deactivate();
+        effect->terminate();
+        effect = nullptr;
+        processor = nullptr;
+        object->release();
+    }
+
+    void process()
+    {
+        processor->process(buffers.data());
+        benchmark::DoNotOptimize(buffers.output(0));
+    }
+
+    void activate()
+    {
+        effect->setActive(true);
+        processor->setProcessing(true);
+    }
+
+    void deactivate()
+    {
         processor->setProcessing(false);
         effect->setActive(false);
-        effect->terminate();
     }
-    object->release();
+
+private:
+    IPtr<Hosting::HostApplication> host = owned(new Hosting::HostApplication);
+    FUnknown* object;
+    FUnknownPtr<IComponent> effect;
+    FUnknownPtr<IAudioProcessor> processor;
+    Hosting::ProcessBuffers buffers;
+};
+
+void component(benchmark::State& state, Route route, int channels, InstructionSet set)
+{
+    if (!chooseSet(state, set))
+        return;
+    RunningEffect running(route, channels, kBlock);
+    pairedWithReference(state, route, channels, [&] { return timed([&] { running.process(); }); });
+}
+
+// The widest set that this module and processor offer, as a host gets it.
+InstructionSet widestSet()
+{
+    InstructionSet widest = InstructionSet::Sse2;
+    for (InstructionSet set : ferrovane::kInstructionSets)
+        if (ferrovane::instructionSetAvailable(set))
+            widest = set;
+    return widest;
+}
+
+// The component on the widest set at one of the block sizes hosts use.
+void hostBlocks(benchmark::State& state, Route route, int channels, int frames)
+{
+    ferrovane::useInstructionSet(widestSet());
+    RunningEffect running(route, channels, frames);
+    pairedWithReference(
+        state, route, channels, [&] { return timed([&] { running.process(); }); }, frames);
+}
+
+// The first block after the host activates the component again, as after a
+// transport start or a change of settings in most hosts.
+void firstBlock(benchmark::State& state, Route route, int channels, int frames)
+{
+    ferrovane::useInstructionSet(widestSet());
+    RunningEffect running(route, channels, frames);
+    pairedWithReference(
+        state, route, channels,
+        [&]
+        {
+            running.deactivate();
+            running.activate();
+            return timed([&] { running.process(); });
+        },
+        frames);
+}
+
+std::string blockSuffix(const Route& route, int channels, int frames)
+{
+    return std::string(route.name) + "/" + layoutName(channels) + "/" + std::to_string(frames);
 }
 
 // Prints the usual lines, then each route's figures against its reference.
@@ -214,6 +301,27 @@ public:
                                 k.nanoseconds / k.reference, c.nanoseconds, c.reference,
                                 c.nanoseconds / c.reference);
                 }
+        std::printf("\nthe component on %s by block size: ns per frame and the ratio to the "
+                    "reference, in steady blocks and in the first block after activation\n",
+                    ferrovane::instructionSetName(widestSet()));
+        std::printf("%-7s %-7s %6s %10s %7s %10s %7s %12s\n", "route", "layout", "block", "steady",
+                    "ratio", "first", "ratio", "first/steady");
+        for (const Route& route : kRoutes)
+            for (int channels : {1, 2})
+                for (int frames : kHostBlocks)
+                {
+                    const std::string suffix = blockSuffix(route, channels, frames);
+                    const auto steady = results.find("blocks/" + suffix);
+                    const auto first = results.find("first/" + suffix);
+                    if (steady == results.end() || first == results.end())
+                        continue;
+                    const Figures& b = steady->second;
+                    const Figures& f = first->second;
+                    std::printf("%-7s %-7s %6d %10.1f %7.3f %10.1f %7.3f %12.2f\n", route.name,
+                                layoutName(channels), frames, b.nanoseconds,
+                                b.nanoseconds / b.reference, f.nanoseconds,
+                                f.nanoseconds / f.reference, f.nanoseconds / b.nanoseconds);
+                }
     }
 
 private:
@@ -239,6 +347,22 @@ void registerAll()
                     ->Unit(benchmark::kMicrosecond);
                 benchmark::RegisterBenchmark(("component/" + suffix).c_str(), component, route,
                                              channels, set)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+            }
+    for (const Route& route : kRoutes)
+        for (int channels : {1, 2})
+            for (int frames : kHostBlocks)
+            {
+                if (!route.hq)
+                    continue;
+                const std::string suffix = blockSuffix(route, channels, frames);
+                benchmark::RegisterBenchmark(("blocks/" + suffix).c_str(), hostBlocks, route,
+                                             channels, frames)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+                benchmark::RegisterBenchmark(("first/" + suffix).c_str(), firstBlock, route,
+                                             channels, frames)
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
             }
