@@ -147,50 +147,51 @@ private:
         }
     }
 
+    // Whole groups of eight steps throughout, so that each step's slot in the
+    // curve's ring is fixed. While the wavefront fills and drains, only the
+    // lanes that have a sample of this block to work on move their state on,
+    // and the last group may run past the last step with every lane at rest.
     void process(const WavefrontBlock& block)
     {
+        static_assert(kSteadyStart % kFactor == 0 && kCurveDelay == kFactor);
         const std::int64_t fast = kFactor * block.n;
         const std::int64_t steps = fast + kLatency;
+        const auto phases = std::make_integer_sequence<int, kFactor>{};
         std::int64_t t = 0;
-        for (; t < steps && t < kSteadyStart; ++t)
-            edgeStep(t, fast);
-        static_assert(kSteadyStart % kFactor == 0 && kCurveDelay == kFactor);
+        for (; t < steps && t < kSteadyStart; t += kFactor)
+            hostSample<true>(t, fast, steps, phases);
         for (; t + kFactor <= fast; t += kFactor)
-            steadySample(t, std::make_integer_sequence<int, kFactor>{});
-        for (; t < steps; ++t)
-            edgeStep(t, fast);
+            hostSample<false>(t, fast, steps, phases);
+        for (; t < steps; t += kFactor)
+            hostSample<true>(t, fast, steps, phases);
     }
 
     // Eight steps of one host sample: its value enters at the first, and at
-    // one of them a sample that decimation keeps leaves. Each step's slot in
-    // the curve's ring is fixed.
-    template <int... kPhase>
-    [[gnu::always_inline]] inline void steadySample(std::int64_t t,
-                                                    std::integer_sequence<int, kPhase...>)
+    // one of them a sample that decimation keeps leaves.
+    template <bool kEdge, int... kPhase>
+    [[gnu::always_inline]] inline void hostSample(std::int64_t t, std::int64_t fast,
+                                                  std::int64_t steps,
+                                                  std::integer_sequence<int, kPhase...>)
     {
-        (
-            [&]
-            {
-                step<kPhase>(kPhase == 0 ? entering(t / kFactor) : V{}, nullptr, kPhase);
-                if constexpr (kPhase == kLatency % kFactor)
-                    leave((t + kPhase - kLatency) / kFactor);
-            }(),
-            ...);
+        (hostStep<kEdge, kPhase>(t + kPhase, fast, steps), ...);
     }
 
-    // A step while the wavefront fills or drains: only the stages that have a
-    // sample of this block to work on move their state on.
-    void edgeStep(std::int64_t t, std::int64_t fast)
+    template <bool kEdge, int kPhase>
+    [[gnu::always_inline]] inline void hostStep(std::int64_t now, std::int64_t fast,
+                                                std::int64_t steps)
     {
-        const V now = splat(static_cast<double>(t));
-        const V end = splat(static_cast<double>(t - fast));
-        M active[kVectors];
-        for (int j = 0; j < kVectors; ++j)
-            active[j] = (M)(offset[j] <= now) & (M)(offset[j] > end);
-        step<kAnySlot>(t < fast && t % kFactor == 0 ? entering(t / kFactor) : V{}, active,
-                       static_cast<int>(t % kCurveDelay));
-        if (t >= kLatency && (t - kLatency) % kFactor == 0)
-            leave((t - kLatency) / kFactor);
+        M active[kEdge ? kVectors : 1];
+        if constexpr (kEdge)
+        {
+            const V at = splat(static_cast<double>(now));
+            const V end = splat(static_cast<double>(now - fast));
+            for (int j = 0; j < kVectors; ++j)
+                active[j] = (M)(offset[j] <= at) & (M)(offset[j] > end);
+        }
+        step<kEdge, kPhase>(kPhase == 0 && now < fast ? entering(now / kFactor) : V{}, active);
+        if constexpr (kPhase == kLatency % kFactor)
+            if (!kEdge || (now >= kLatency && now < steps))
+                leave((now - kLatency) / kFactor);
     }
 
     // The host samples of index k in the lanes that shift into stage 0. A
@@ -228,15 +229,11 @@ private:
         }
     }
 
-    // kSlot is the step's slot in the curve's ring in the steady loop, known
-    // at compile time; kAnySlot marks a step of the edges, where slot gives it
-    // and active says which lanes move on.
-    static constexpr int kAnySlot = -1;
-
-    template <int kSlot>
-    [[gnu::always_inline]] inline void step(V entering, const M* active, int slot)
+    // One step, in slot kSlot of the curve's ring. At the edges, active says
+    // which lanes move on.
+    template <bool kEdge, int kSlot>
+    [[gnu::always_inline]] inline void step(V entering, const M* active)
     {
-        constexpr bool kEdge = kSlot == kAnySlot;
         const V guard = splat(OversamplingFilter::kGuardOffset);
         const V two = splat(2.0);
         const V last = y[kVectors - 1];
@@ -248,12 +245,7 @@ private:
             V x = j == 0 ? shiftIn(entering, last, std::make_integer_sequence<int, kWidth>{})
                          : y[j - 1];
             if (j == vectorOf(kCurveStage))
-            {
-                if constexpr (kEdge)
-                    passCurve(x, slot);
-                else
-                    passCurve<kSlot>(x, std::make_integer_sequence<int, kWidth>{});
-            }
+                passCurve<kSlot>(x, std::make_integer_sequence<int, kWidth>{});
             const V out = ((x + s1[j]) + guard) - guard;
             V next1 = (out * f1[j] + x * two) + s2[j];
             V next2 = out * f2[j] + x;
@@ -282,8 +274,8 @@ private:
 
     // The down filter's first section takes what the curve made kCurveDelay
     // steps ago of the up filter's last section's output; the slot's last
-    // step sends its batch through the curve. With the slot known, the lanes
-    // move by shuffles within registers.
+    // step sends its batch through the curve. The lanes move by shuffles
+    // within registers.
     template <int kSlot, int... kLane>
     [[gnu::always_inline]] inline void passCurve(V& x, std::integer_sequence<int, kLane...>)
     {
@@ -296,20 +288,6 @@ private:
                                     pickLane(kLane, kCurveLane, kWidth + kFirst)...);
         if constexpr (kSlot % kBatchSteps == kBatchSteps - 1)
             curve(kBatch);
-    }
-
-    // The same, for a slot known only at run time.
-    void passCurve(V& x, int slot)
-    {
-        const int batch = batchOf(slot);
-        for (int c = 0; c < kChannels; ++c)
-        {
-            const int lane = batchLaneOf(slot) + c;
-            collected[batch][lane / kWidth][lane % kWidth] = x[kCurveLane + c];
-            x[kCurveLane + c] = shaped[batch][lane / kWidth][lane % kWidth];
-        }
-        if (slot % kBatchSteps == kBatchSteps - 1)
-            curve(batch);
     }
 
     // Shuffle index of lane: one of the kChannels lanes from first on takes
