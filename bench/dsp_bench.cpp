@@ -20,6 +20,8 @@
 #include "hosting/processbuffers.h"
 #include "reference/reference_block.h"
 
+#include "arithmetic_floor.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -215,6 +217,20 @@ void component(benchmark::State& state, Route route, int channels, InstructionSe
     pairedWithReference(state, route, channels, [&] { return timed([&] { running.process(); }); });
 }
 
+// The arithmetic of the HQ wavefront alone, paired with the HQ reference.
+void arithmeticFloor(benchmark::State& state, int channels, InstructionSet set)
+{
+    if (!ferrovane::instructionSetAvailable(set))
+    {
+        state.SkipWithError("not available on this processor");
+        return;
+    }
+    pairedWithReference(
+        state, kRoutes[2], channels,
+        [&]
+        { return timed([&] { ferrovane::bench::runArithmeticFloor(set, channels, kBlock); }); });
+}
+
 // The widest set that this module and processor offer, as a host gets it.
 InstructionSet widestSet()
 {
@@ -301,6 +317,28 @@ public:
                                 k.nanoseconds / k.reference, c.nanoseconds, c.reference,
                                 c.nanoseconds / c.reference);
                 }
+        std::printf("\nthe HQ kernel against its arithmetic alone (what the machine allows): ns "
+                    "per frame, and each one's ratio to the reference\n");
+        std::printf("%-7s %-7s %-8s %10s %7s %10s %7s %13s\n", "route", "layout", "set", "kernel",
+                    "ratio", "floor", "ratio", "kernel/floor");
+        for (const Route& route : kRoutes)
+            for (int channels : {1, 2})
+                for (InstructionSet set : ferrovane::kInstructionSets)
+                {
+                    const std::string setPrefix =
+                        std::string(ferrovane::instructionSetName(set)) + "/";
+                    const auto kernel = results.find("kernel/" + setPrefix + route.name + "/" +
+                                                     layoutName(channels));
+                    const auto floor = results.find("floor/" + setPrefix + layoutName(channels));
+                    if (!route.hq || kernel == results.end() || floor == results.end())
+                        continue;
+                    const Figures& k = kernel->second;
+                    const Figures& f = floor->second;
+                    std::printf("%-7s %-7s %-8s %10.1f %7.3f %10.1f %7.3f %13.2f\n", route.name,
+                                layoutName(channels), ferrovane::instructionSetName(set),
+                                k.nanoseconds, k.nanoseconds / k.reference, f.nanoseconds,
+                                f.nanoseconds / f.reference, k.nanoseconds / f.nanoseconds);
+                }
         std::printf("\nthe component on %s by block size: ns per frame and the ratio to the "
                     "reference, in steady blocks and in the first block after activation\n",
                     ferrovane::instructionSetName(widestSet()));
@@ -350,6 +388,15 @@ void registerAll()
                     ->UseManualTime()
                     ->Unit(benchmark::kMicrosecond);
             }
+    for (int channels : {1, 2})
+        for (InstructionSet set : ferrovane::kInstructionSets)
+            benchmark::RegisterBenchmark((std::string("floor/") +
+                                          ferrovane::instructionSetName(set) + "/" +
+                                          layoutName(channels))
+                                             .c_str(),
+                                         arithmeticFloor, channels, set)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
     for (const Route& route : kRoutes)
         for (int channels : {1, 2})
             for (int frames : kHostBlocks)
