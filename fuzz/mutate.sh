@@ -70,7 +70,7 @@ fault kernel_drain source/dsp/wavefront_implementation.h \
 fault kernel_guard source/dsp/wavefront_implementation.h \
   's/\(\(x \+ s1\[j\]\) \+ guard\) - guard/x + s1[j]/'
 fault kernel_bw_first_sample source/dsp/wavefront_implementation.h \
-  's/(if constexpr \(kClamp\)\n)( *)\{\n( *)if \(sample > 1\.0f\)/$1$2if (k > 0)\n$2\{\n$3if (sample > 1.0f)/'
+  's/(if constexpr \(kClamp\)\n)( *)\{\n((?: *\/\/.*\n)*)( *)(const F one)/$1$2if (k > 0)\n$2\{\n$3$4$5/'
 fault avx512_fused source/dsp/wavefront_avx512.cpp \
   's/^/#pragma clang fp contract(fast)\n/'
 fault curve_no_bw_eightfold source/dsp/wavefront_implementation.h \

@@ -47,6 +47,7 @@ struct Lanes;
     {                                                                                              \
         typedef double Vector __attribute__((vector_size(8 * (width))));                           \
         typedef std::int64_t Mask __attribute__((vector_size(8 * (width))));                       \
+        typedef float Floats __attribute__((vector_size(4 * (width))));                            \
     }
 FERROVANE_LANES(1);
 FERROVANE_LANES(2);
@@ -215,18 +216,18 @@ private:
         const C out = lanesAt<laneOf(kOutStage)>(y[vectorOf(kOutStage)],
                                                  std::make_integer_sequence<int, kChannels>{}) *
                       OversamplingFilter::kDownGain;
-        for (int c = 0; c < kChannels; ++c)
+        using F = typename Lanes<kChannels>::Floats;
+        F samples = __builtin_convertvector(out, F);
+        if constexpr (kClamp)
         {
-            float sample = static_cast<float>(out[c]);
-            if constexpr (kClamp)
-            {
-                if (sample > 1.0f)
-                    sample = 1.0f;
-                else if (sample < -1.0f)
-                    sample = -1.0f;
-            }
-            output[c][k] = sample;
+            // As selections rather than branches, which a loud signal would
+            // take at random; NaN compares false and stays.
+            const F one = splat<F, kChannels>(1.0f);
+            samples = samples > one ? one : samples;
+            samples = samples < -one ? -one : samples;
         }
+        for (int c = 0; c < kChannels; ++c)
+            output[c][k] = samples[c];
     }
 
     // One step, in slot kSlot of the curve's ring. At the edges, active says
@@ -335,8 +336,8 @@ private:
         return (V)(((M)yes & mask) | ((M)no & ~mask));
     }
 
-    template <typename T = V, int kCount = kWidth>
-    static T splat(double value)
+    template <typename T = V, int kCount = kWidth, typename S = double>
+    static T splat(S value)
     {
         T v;
         for (int i = 0; i < kCount; ++i)
