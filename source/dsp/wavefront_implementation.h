@@ -186,6 +186,7 @@ private:
         {
             const V at = splat(static_cast<double>(now));
             const V end = splat(static_cast<double>(now - fast));
+#pragma GCC unroll 20
             for (int j = 0; j < kVectors; ++j)
                 active[j] = (M)(offset[j] <= at) & (M)(offset[j] > end);
         }
