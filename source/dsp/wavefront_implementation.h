@@ -160,11 +160,18 @@ private:
         const auto phases = std::make_integer_sequence<int, kFactor>{};
         std::int64_t t = 0;
         for (; t < steps && t < kSteadyStart; t += kFactor)
-            hostSample<true>(t, fast, steps, phases);
+            edgeSample(t, fast, steps);
         for (; t + kFactor <= fast; t += kFactor)
             hostSample<false>(t, fast, steps, phases);
         for (; t < steps; t += kFactor)
-            hostSample<true>(t, fast, steps, phases);
+            edgeSample(t, fast, steps);
+    }
+
+    // The edges' groups apart from the steady loop: a few a block, and kept
+    // out of it they spare the compiler one very long stretch of code.
+    [[gnu::noinline]] void edgeSample(std::int64_t t, std::int64_t fast, std::int64_t steps)
+    {
+        hostSample<true>(t, fast, steps, std::make_integer_sequence<int, kFactor>{});
     }
 
     // Eight steps of one host sample: its value enters at the first, and at
