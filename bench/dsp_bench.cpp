@@ -231,20 +231,10 @@ void arithmeticFloor(benchmark::State& state, int channels, InstructionSet set)
         { return timed([&] { ferrovane::bench::runArithmeticFloor(set, channels, kBlock); }); });
 }
 
-// The widest set that this module and processor offer, as a host gets it.
-InstructionSet widestSet()
-{
-    InstructionSet widest = InstructionSet::Sse2;
-    for (InstructionSet set : ferrovane::kInstructionSets)
-        if (ferrovane::instructionSetAvailable(set))
-            widest = set;
-    return widest;
-}
-
 // The component on the widest set at one of the block sizes hosts use.
 void hostBlocks(benchmark::State& state, Route route, int channels, int frames)
 {
-    ferrovane::useInstructionSet(widestSet());
+    ferrovane::useInstructionSet(ferrovane::widestInstructionSet());
     RunningEffect running(route, channels, frames);
     pairedWithReference(
         state, route, channels, [&] { return timed([&] { running.process(); }); }, frames);
@@ -254,7 +244,7 @@ void hostBlocks(benchmark::State& state, Route route, int channels, int frames)
 // transport start or a change of settings in most hosts.
 void firstBlock(benchmark::State& state, Route route, int channels, int frames)
 {
-    ferrovane::useInstructionSet(widestSet());
+    ferrovane::useInstructionSet(ferrovane::widestInstructionSet());
     RunningEffect running(route, channels, frames);
     pairedWithReference(
         state, route, channels,
@@ -341,7 +331,7 @@ public:
                 }
         std::printf("\nthe component on %s by block size: ns per frame and the ratio to the "
                     "reference, in steady blocks and in the first block after activation\n",
-                    ferrovane::instructionSetName(widestSet()));
+                    ferrovane::instructionSetName(ferrovane::widestInstructionSet()));
         std::printf("%-7s %-7s %6s %10s %7s %10s %7s %12s\n", "route", "layout", "block", "steady",
                     "ratio", "first", "ratio", "first/steady");
         for (const Route& route : kRoutes)

@@ -49,6 +49,15 @@ bool instructionSetAvailable(InstructionSet set)
     return builtWavefront(set) != nullptr && processorOffers(set);
 }
 
+InstructionSet widestInstructionSet()
+{
+    InstructionSet widest = InstructionSet::Sse2;
+    for (InstructionSet set : kInstructionSets)
+        if (instructionSetAvailable(set))
+            widest = set;
+    return widest;
+}
+
 InstructionSet activeInstructionSet()
 {
     return dispatchedSet();

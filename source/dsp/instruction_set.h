@@ -22,6 +22,9 @@ const char* instructionSetName(InstructionSet set);
 // Built into this module and offered by this processor.
 bool instructionSetAvailable(InstructionSet set);
 
+// The widest available set: the one the module chooses when it loads.
+InstructionSet widestInstructionSet();
+
 InstructionSet activeInstructionSet();
 
 // The HQ routes use the given set from their next block on. False, changing

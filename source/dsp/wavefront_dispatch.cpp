@@ -8,15 +8,6 @@ namespace ferrovane
 namespace
 {
 
-InstructionSet widestAvailable()
-{
-    InstructionSet widest = InstructionSet::Sse2;
-    for (InstructionSet set : kInstructionSets)
-        if (instructionSetAvailable(set))
-            widest = set;
-    return widest;
-}
-
 // The baseline, constant-initialised, until the module's initialisation
 // chooses the widest set. Set and kernel change together only while no block
 // is processed, so relaxed order is enough.
@@ -60,7 +51,7 @@ void dispatchWavefront(InstructionSet set)
 
 namespace
 {
-const bool chosenWhenLoaded = (dispatchWavefront(widestAvailable()), true);
+const bool chosenWhenLoaded = (dispatchWavefront(widestInstructionSet()), true);
 } // namespace
 
 void runWavefront(WavefrontBlock& block)
