@@ -6,6 +6,7 @@
 #include "component/component_state.h"
 #include "component/qtz_effect.h"
 #include "parameter_ids.h"
+#include "reference/reference_player.h"
 
 #include "base/smartpointer.h"
 #include "hosting/hostapplication.h"
@@ -84,9 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
         IPtr<Hosting::MemoryStream> stream =
             owned(new Hosting::MemoryStream(std::vector<uint8>(data, data + size)));
-        const bool acceptable = size >= kStateSize && std::isfinite(floatAt(data, 0)) &&
-                                std::isfinite(floatAt(data, 4)) &&
-                                std::fabs(floatAt(data, 4)) <= ferrovane::kLargestStoredDriveGain;
+        const bool acceptable =
+            size >= kStateSize && std::isfinite(floatAt(data, 0)) &&
+            std::isfinite(floatAt(data, 4)) &&
+            std::fabs(floatAt(data, 4)) <= ferrovane::reference::kLargestRestoredGain;
         check(component->setState(stream) == (acceptable ? kResultOk : kResultFalse));
         check(savedState(*component) == (acceptable ? expectedState(data) : kFreshState));
 

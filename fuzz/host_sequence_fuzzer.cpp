@@ -344,7 +344,7 @@ bool restoreModel(std::vector<uint8> bytes, bool readsSucceedPastEnd,
     std::copy_n(bytes.begin(), stored.size(), stored.begin());
     const ComponentState state = decodeComponentState(stored);
     if (!std::isfinite(state.drive) || !std::isfinite(state.driveGain) ||
-        std::fabs(state.driveGain) > kLargestStoredDriveGain)
+        std::fabs(state.driveGain) > reference::kLargestRestoredGain)
         return false;
     model.drive = state.drive;
     model.driveGain = state.driveGain;

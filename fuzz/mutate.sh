@@ -39,30 +39,30 @@ fault containment source/dsp/wavefront_implementation.h \
 # containment above keeps out: no input shows this one while that holds.
 fault nan_mend source/dsp/oversampling_filter.cpp \
   's/(void OversamplingFilter::clearStateIfNotFinite\(\)\n\{\n)/$1    return;\n/'
-fault drive_clamp source/component/read_parameter_changes.cpp \
-  's/ *value = std::clamp\(value, 0\.0, 1\.0\);\n//'
-fault drive_nan source/component/read_parameter_changes.cpp \
-  's/ *if \(std::isnan\(value\)\)\n *return;\n//'
+fault drive_clamp source/dsp/clipper_engine.cpp \
+  's/ *normalized = std::clamp\(normalized, 0\.0, 1\.0\);\n//'
+fault drive_nan source/dsp/clipper_engine.cpp \
+  's/ *if \(std::isnan\(normalized\)\)\n *return;\n//'
 fault first_point source/component/read_parameter_changes.cpp \
   's/getPoint\(pointCount - 1,/getPoint(0,/'
-fault switch_threshold source/component/read_parameter_changes.h \
-  's/return value > 0\.5;/return value >= 0.5;/'
-fault state_nan source/component/qtz_effect.cpp \
-  's/!std::isfinite\(restored\.drive\) \|\| !std::isfinite\(restored\.driveGain\) \|\|\s*//'
-fault state_gain_bound source/component/qtz_effect.cpp \
-  's/ \|\|\s*std::fabs\(restored\.driveGain\) > kLargestStoredDriveGain//'
+fault switch_threshold source/dsp/clipper_engine.h \
+  's/return normalized > 0\.5;/return normalized >= 0.5;/'
+fault state_nan source/dsp/clipper_engine.cpp \
+  's/!std::isfinite\(values\.drive\) \|\| !std::isfinite\(values\.driveGain\) \|\|\s*//'
+fault state_gain_bound source/dsp/clipper_engine.cpp \
+  's/ \|\|\s*std::fabs\(values\.driveGain\) > kLargestStoredDriveGain//'
 fault stored_switch source/component/component_state.h \
   's/return stored > 0;/return stored != 0;/'
-fault silence_flags source/component/qtz_effect.cpp \
-  's/ *out\.silenceFlags = in\.silenceFlags;\n//'
-fault silence_in_place source/component/qtz_effect.cpp \
+fault silence_flags source/dsp/clipper_engine.cpp \
+  's/return block\.inputSilence;/return 0;/'
+fault silence_in_place source/dsp/clipper_engine.cpp \
   's/output != nullptr && output != inputOf\(c\)/output != nullptr/'
-fault bypass_short source/component/qtz_effect.cpp \
+fault bypass_short source/dsp/clipper_engine.cpp \
   's/static_cast<std::size_t>\(n\) \* sizeof\(float\)/static_cast<std::size_t>(n > 0 ? n - 1 : 0) * sizeof(float)/'
-fault one_filter_pair source/component/qtz_effect.cpp \
-  's/&channelFilters\[c\]/&channelFilters[0]/'
-fault channel_order source/component/qtz_effect.cpp \
-  's/ *ferrovane::processRoute\(hqOn, bwOn, std::span\(routed, routedCount\), n, gain\);\n *routedCount = 0;\n(?= *silence)//'
+fault one_filter_pair source/dsp/clipper_engine.cpp \
+  's/&filters\[c\]/&filters[0]/'
+fault channel_order source/dsp/clipper_engine.cpp \
+  's/ *processRoute\(hqOn, bwOn, std::span\(routed, routedCount\), n, gain\);\n *routedCount = 0;\n(?= *silence)//'
 fault crossed_pairing source/dsp/channel_routes.cpp \
   's/rest\.size\(\) >= 2 && rest\[0\]\.output != rest\[1\]\.input && rest\[1\]\.output != rest\[0\]\.input/rest.size() >= 2/'
 fault kernel_drain source/dsp/wavefront_implementation.h \

@@ -12,10 +12,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace ferrovane::reference
 {
+
+// A restored state's drive gain counts only up to this magnitude, 24 dB
+// above the Drive law's largest (about 1.585); beyond it the state is refused.
+inline constexpr float kLargestRestoredGain = 16.0f;
 
 class Player
 {
@@ -26,7 +31,7 @@ public:
     }
 
     // The value that counts of one parameter's changes in a block.
-    void change(Steinberg::Vst::ParamID id, double value)
+    void change(std::uint32_t id, double value)
     {
         using namespace Steinberg::Vst;
         if (id == kDriveId)

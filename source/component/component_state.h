@@ -21,12 +21,6 @@ inline constexpr int32 kComponentStateBytes = 5 * kComponentStateValueBytes;
 
 using ComponentStateBytes = std::array<uint8, kComponentStateBytes>;
 
-// The largest drive gain, in magnitude, that a state may hold: 24 dB above
-// the largest the Drive law gives. The component writes only gains of that
-// law; a larger one comes from damaged bytes and would play far beyond full
-// scale.
-inline constexpr float kLargestStoredDriveGain = 16.0f;
-
 struct ComponentState
 {
     float drive = 0.0f;

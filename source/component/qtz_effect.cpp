@@ -3,12 +3,9 @@
 #include "class_ids.h"
 #include "component/component_state.h"
 #include "component/read_parameter_changes.h"
-#include "dsp/channel_routes.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 namespace Steinberg::Vst
@@ -67,9 +64,10 @@ tresult PLUGIN_API QTZ_Effect::getState(IBStream* state)
     if (state == nullptr)
         return kInvalidArgument;
     using namespace ferrovane;
-    const ComponentState saved{static_cast<float>(drive.load()),
-                               static_cast<float>(driveGain.load()), storedSwitch(bypass.load()),
-                               storedSwitch(hq.load()), storedSwitch(bw.load())};
+    const EngineValues values = engine.values();
+    const ComponentState saved{static_cast<float>(values.drive),
+                               static_cast<float>(values.driveGain), storedSwitch(values.bypass),
+                               storedSwitch(values.hq), storedSwitch(values.bw)};
     return writeComponentState(*state, saved);
 }
 
@@ -81,18 +79,9 @@ tresult PLUGIN_API QTZ_Effect::setState(IBStream* state)
     ComponentState restored;
     if (readComponentState(*state, restored) != kResultOk)
         return kResultFalse;
-    // A non-finite gain would turn every later block, and the host's mix after
-    // it, into NaN, and a huge one into full-scale noise and infinities; such a
-    // state is refused like an unreadable one.
-    if (!std::isfinite(restored.drive) || !std::isfinite(restored.driveGain) ||
-        std::fabs(restored.driveGain) > kLargestStoredDriveGain)
-        return kResultFalse;
-    drive = static_cast<double>(restored.drive);
-    driveGain = static_cast<double>(restored.driveGain);
-    bypass = storedSwitchIsOn(restored.bypass);
-    hq = storedSwitchIsOn(restored.hq);
-    bw = storedSwitchIsOn(restored.bw);
-    return kResultOk;
+    const EngineValues values{restored.drive, restored.driveGain, storedSwitchIsOn(restored.bypass),
+                              storedSwitchIsOn(restored.hq), storedSwitchIsOn(restored.bw)};
+    return engine.restore(values) ? kResultOk : kResultFalse;
 }
 
 bool QTZ_Effect::rebuildAudioBuses(bool mono)
@@ -135,68 +124,21 @@ tresult PLUGIN_API QTZ_Effect::setupProcessing(ProcessSetup& setup)
 
 tresult PLUGIN_API QTZ_Effect::process(ProcessData& data)
 {
-    ferrovane::readParameterChanges(data, drive, driveGain, bypass, hq, bw);
+    ferrovane::readParameterChanges(data, engine);
     if (data.numInputs <= 0 || data.numOutputs <= 0 || data.inputs == nullptr ||
         data.outputs == nullptr)
         return kResultOk;
 
     const AudioBusBuffers& in = data.inputs[0];
     AudioBusBuffers& out = data.outputs[0];
-    const int32 n = std::max(data.numSamples, 0);
-    const int32 inChannels = in.channelBuffers32 != nullptr ? std::max(in.numChannels, 0) : 0;
-    const int32 outChannels = out.channelBuffers32 != nullptr ? std::max(out.numChannels, 0) : 0;
-    const int32 processed = std::min({inChannels, outChannels, kFilterChannels});
-    const auto inputOf = [&](int32 c) -> const float*
-    {
-        return c < processed ? in.channelBuffers32[c] : nullptr;
-    };
-    const auto silence = [n](float* output)
-    {
-        std::fill(output, output + n, 0.0f);
-    };
-
-    if (in.silenceFlags != 0)
-    {
-        out.silenceFlags = in.silenceFlags;
-        for (int32 c = 0; c < outChannels; ++c)
-        {
-            float* output = out.channelBuffers32[c];
-            if (output != nullptr && output != inputOf(c))
-                silence(output);
-        }
-        return kResultOk;
-    }
-    out.silenceFlags = 0;
-
-    const bool bypassed = bypass.load();
-    const bool hqOn = hq.load();
-    const bool bwOn = bw.load();
-    const double gain = driveGain.load();
-    ferrovane::RouteChannel routed[kFilterChannels];
-    std::size_t routedCount = 0;
-    for (int32 c = 0; c < outChannels; ++c)
-    {
-        float* output = out.channelBuffers32[c];
-        const float* input = inputOf(c);
-        if (output == nullptr)
-            continue;
-        if (input == nullptr)
-        {
-            // The channels before this one are played first, as one by one:
-            // this output may be where one of them reads.
-            ferrovane::processRoute(hqOn, bwOn, std::span(routed, routedCount), n, gain);
-            routedCount = 0;
-            silence(output);
-        }
-        else if (bypassed)
-        {
-            if (output != input)
-                std::memmove(output, input, static_cast<std::size_t>(n) * sizeof(float));
-        }
-        else
-            routed[routedCount++] = {input, output, &channelFilters[c]};
-    }
-    ferrovane::processRoute(hqOn, bwOn, std::span(routed, routedCount), n, gain);
+    ferrovane::EngineBlock block;
+    block.inputs = in.channelBuffers32;
+    block.inputChannels = in.numChannels;
+    block.outputs = out.channelBuffers32;
+    block.outputChannels = out.numChannels;
+    block.frames = static_cast<uint32>(std::max(data.numSamples, 0));
+    block.inputSilence = in.silenceFlags;
+    out.silenceFlags = engine.process(block);
     return kResultOk;
 }
 

@@ -1,15 +1,9 @@
-// QTZ_Effect: the plug-in's processing component. It keeps the Drive value
-// and its gain, the three switches and one pair of oversampling filters per
-// channel, and hands each block to the kernel.
+// QTZ_Effect: the plug-in's processing component, the VST 3 glue around the
+// engine: buses, parameter queues, process data and the saved state.
 #pragma once
 
-#include "component/read_parameter_changes.h"
-#include "dsp/drive_gain.h"
-#include "dsp/channel_routes.h"
-#include "parameter_table.h"
+#include "dsp/clipper_engine.h"
 #include "vst/audioeffect.h"
-
-#include <atomic>
 
 namespace Steinberg::Vst
 {
@@ -18,7 +12,7 @@ class QTZ_Effect : public AudioEffect
 {
 public:
     // Channels there are filters for.
-    static constexpr int32 kFilterChannels = 2;
+    static constexpr int32 kFilterChannels = ferrovane::ClipperEngine::kChannels;
 
     QTZ_Effect();
 
@@ -45,10 +39,9 @@ public:
     // A block length of 0 or less is refused with kResultFalse and changes
     // nothing; the base judges the sample size.
     tresult PLUGIN_API setupProcessing(ProcessSetup& setup) override;
-    // Applies the block's parameter changes, then takes one of the routes:
-    // no buses, silence, bypass, or the kernel route that HQ and BW choose.
-    // Channels that either bus lacks, or that there are no filters for, are
-    // left silent. Never allocates, locks or waits.
+    // Applies the block's parameter changes, then, when there are buses,
+    // hands the first input and output bus to the engine. Never allocates,
+    // locks or waits.
     tresult PLUGIN_API process(ProcessData& data) override;
 
 private:
@@ -56,19 +49,9 @@ private:
     // event input stays. False when a bus could not be allocated.
     bool rebuildAudioBuses(bool mono);
 
-    // Written by process from parameter changes and by setState, which may
-    // come from another thread while blocks are processed. They start at the
-    // parameters' defaults, as a block's changes to those values would set them.
-    std::atomic<double> drive{ferrovane::kDriveParameter.defaultNormalized};
-    std::atomic<double> driveGain{
-        ferrovane::driveGainFromDrive(ferrovane::kDriveParameter.defaultNormalized)};
-    std::atomic<bool> bypass{ferrovane::switchIsOn(ferrovane::kBypassParameter.defaultNormalized)};
-    std::atomic<bool> hq{ferrovane::switchIsOn(ferrovane::kHQParameter.defaultNormalized)};
-    std::atomic<bool> bw{ferrovane::switchIsOn(ferrovane::kBWParameter.defaultNormalized)};
-    ferrovane::ChannelFilters channelFilters[kFilterChannels];
-
-    static_assert(std::atomic<double>::is_always_lock_free &&
-                  std::atomic<bool>::is_always_lock_free);
+    // Its values are written by process from parameter changes and by
+    // setState, which may come from another thread while blocks play.
+    ferrovane::ClipperEngine engine;
 };
 
 } // namespace Steinberg::Vst

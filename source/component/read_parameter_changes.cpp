@@ -1,12 +1,8 @@
 #include "component/read_parameter_changes.h"
 
-#include "dsp/drive_gain.h"
 #include "parameter_ids.h"
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace ferrovane
 {
@@ -14,30 +10,7 @@ namespace ferrovane
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-void applyParameterValue(ParamID id, ParamValue value, std::atomic<double>& drive,
-                         std::atomic<double>& driveGain, std::atomic<bool>& bypass,
-                         std::atomic<bool>& hq, std::atomic<bool>& bw)
-{
-    if (id == kDriveId)
-    {
-        // Outside 0..1 the gain can be infinite, from NaN it is NaN; either
-        // would make even the clamped routes play NaN.
-        if (std::isnan(value))
-            return;
-        value = std::clamp(value, 0.0, 1.0);
-        drive = value;
-        driveGain = driveGainFromDrive(value);
-    }
-    else if (id == kBypassId || id == kHQId || id == kBWId)
-    {
-        std::atomic<bool>& field = id == kBypassId ? bypass : id == kHQId ? hq : bw;
-        field = switchIsOn(value);
-    }
-}
-
-void readParameterChanges(const ProcessData& data, std::atomic<double>& drive,
-                          std::atomic<double>& driveGain, std::atomic<bool>& bypass,
-                          std::atomic<bool>& hq, std::atomic<bool>& bw)
+void readParameterChanges(const ProcessData& data, ClipperEngine& engine)
 {
     IParameterChanges* changes = data.inputParameterChanges;
     if (changes == nullptr)
@@ -56,7 +29,7 @@ void readParameterChanges(const ProcessData& data, std::atomic<double>& drive,
         ParamValue value = 0.0;
         if (queue->getPoint(pointCount - 1, sampleOffset, value) != kResultOk)
             continue;
-        applyParameterValue(id, value, drive, driveGain, bypass, hq, bw);
+        engine.setNormalized(id, value);
     }
 }
 

@@ -60,11 +60,12 @@ tresult PLUGIN_API QTZ_Controller::initialize(FUnknown* context)
 
         using namespace ferrovane;
         if (Parameter* drive = parameters.addParameter(
-                new DriveParameter(kDriveParameter.flags, kDriveParameter.id)))
-            drive->setUnitID(kDriveParameter.unitId);
-        parameters.addParameter(new HQParameter(kHQParameter.flags, kHQParameter.id));
-        parameters.addParameter(new BWParameter(kBWParameter.flags, kBWParameter.id));
-        parameters.addParameter(describeParameter(kBypassParameter, kBypassParameter.flags,
+                new DriveParameter(parameterFlags(kDriveParameter), kDriveParameter.id)))
+            drive->setUnitID(kDriveUnitId);
+        parameters.addParameter(new HQParameter(parameterFlags(kHQParameter), kHQParameter.id));
+        parameters.addParameter(new BWParameter(parameterFlags(kBWParameter), kBWParameter.id));
+        parameters.addParameter(describeParameter(kBypassParameter,
+                                                  parameterFlags(kBypassParameter),
                                                   static_cast<int32>(kBypassParameter.id)));
     }
     catch (const std::bad_alloc&)

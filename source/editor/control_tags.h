@@ -3,6 +3,7 @@
 #pragma once
 
 #include "parameter_ids.h"
+#include "pluginterfaces/vst/vsttypes.h"
 
 namespace ferrovane
 {

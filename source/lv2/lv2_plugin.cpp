@@ -1,14 +1,8 @@
 #include "lv2/lv2_plugin.h"
 
-#include "dsp/channel_routes.h"
-#include "dsp/drive_gain.h"
-#include "component/read_parameter_changes.h"
+#include "dsp/clipper_engine.h"
 #include "lv2/lv2_ports.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <limits>
 #include <new>
 
 namespace ferrovane::lv2
@@ -17,8 +11,7 @@ namespace ferrovane::lv2
 namespace
 {
 
-// Filters for the widest variant.
-constexpr std::uint32_t kMaxChannels = 2;
+constexpr std::uint32_t kMaxChannels = ClipperEngine::kChannels;
 
 struct Instance
 {
@@ -31,16 +24,7 @@ struct Instance
     const float* controls[kControlPortCount] = {};
     const float* inputs[kMaxChannels] = {};
     float* outputs[kMaxChannels] = {};
-
-    // The processing values, starting at the parameters' defaults as the
-    // component's do. Only run touches them; they are atomics because the
-    // component's helper that applies a value, shared here, takes atomics.
-    std::atomic<double> drive{kDriveParameter.defaultNormalized};
-    std::atomic<double> driveGain{driveGainFromDrive(kDriveParameter.defaultNormalized)};
-    std::atomic<bool> bypass{switchIsOn(kBypassParameter.defaultNormalized)};
-    std::atomic<bool> hq{switchIsOn(kHQParameter.defaultNormalized)};
-    std::atomic<bool> bw{switchIsOn(kBWParameter.defaultNormalized)};
-    ChannelFilters filters[kMaxChannels];
+    ClipperEngine engine;
 };
 
 template <const Variant& variant>
@@ -63,59 +47,22 @@ void connectPort(LV2_Handle handle, uint32_t port, void* data)
         instance->outputs[port - variant.outputPort(0)] = static_cast<float*>(data);
 }
 
-void readControls(Instance& instance)
-{
-    for (const ControlPort* port : kControlPorts)
-    {
-        const float* value = instance.controls[port->index];
-        if (value != nullptr)
-            applyParameterValue(port->parameter.id, normalizedFromPort(*port, *value),
-                                instance.drive, instance.driveGain, instance.bypass, instance.hq,
-                                instance.bw);
-    }
-}
-
-// n samples of every channel, as the component processes one block.
-void processBlock(Instance& instance, std::uint32_t offset, int n)
-{
-    const bool bypassed = instance.bypass.load();
-    RouteChannel routed[kMaxChannels];
-    std::size_t routedCount = 0;
-    for (std::uint32_t c = 0; c < instance.variant.channels(); ++c)
-    {
-        float* output = instance.outputs[c];
-        const float* input = instance.inputs[c];
-        if (output == nullptr)
-            continue;
-        output += offset;
-        if (input == nullptr)
-            std::fill(output, output + n, 0.0f);
-        else if (bypassed)
-        {
-            if (output != input + offset)
-                std::memmove(output, input + offset, static_cast<std::size_t>(n) * sizeof(float));
-        }
-        else
-            routed[routedCount++] = {input + offset, output, &instance.filters[c]};
-    }
-    processRoute(instance.hq.load(), instance.bw.load(), std::span(routed, routedCount), n,
-                 instance.driveGain.load());
-}
-
 void run(LV2_Handle handle, uint32_t sampleCount)
 {
     auto* instance = static_cast<Instance*>(handle);
-    readControls(*instance);
-    // The kernel counts samples in int; the routes give the same bits in
-    // pieces as in one.
-    constexpr std::uint32_t kLongest = std::numeric_limits<int>::max();
-    for (std::uint32_t offset = 0, left = sampleCount; left > 0;)
+    for (const ControlPort* port : kControlPorts)
     {
-        const std::uint32_t n = std::min(left, kLongest);
-        processBlock(*instance, offset, static_cast<int>(n));
-        offset += n;
-        left -= n;
+        const float* value = instance->controls[port->index];
+        if (value != nullptr)
+            instance->engine.setNormalized(port->parameter.id, normalizedFromPort(*port, *value));
     }
+    EngineBlock block;
+    block.inputs = instance->inputs;
+    block.inputChannels = static_cast<int>(instance->variant.channels());
+    block.outputs = instance->outputs;
+    block.outputChannels = static_cast<int>(instance->variant.channels());
+    block.frames = sampleCount;
+    instance->engine.process(block);
 }
 
 void cleanup(LV2_Handle handle)

@@ -53,7 +53,7 @@ constexpr const ControlPort* controlPortAt(std::uint32_t index)
 }
 
 // The control port of parameter `id`, or null when it has none.
-constexpr const ControlPort* controlPortFor(Steinberg::Vst::ParamID id)
+constexpr const ControlPort* controlPortFor(std::uint32_t id)
 {
     for (const ControlPort* port : kControlPorts)
         if (port->parameter.id == id)
