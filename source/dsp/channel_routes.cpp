@@ -63,27 +63,6 @@ void processOversampled(std::span<const RouteChannel> channels, int n, double dr
 
 } // namespace
 
-void processBaseRoute(const float* input, float* output, int n, double driveGain)
-{
-    shapeAtBaseRate(input, output, n, driveGain);
-}
-
-void processBaseBwRoute(const float* input, float* output, int n, double driveGain)
-{
-    shapeAtBaseRate(input, output, n, driveGain);
-    hardClip(output, n);
-}
-
-void processHqRoute(std::span<const RouteChannel> channels, int n, double driveGain)
-{
-    processOversampled(channels, n, driveGain, false);
-}
-
-void processHqBwRoute(std::span<const RouteChannel> channels, int n, double driveGain)
-{
-    processOversampled(channels, n, driveGain, true);
-}
-
 void processRoute(bool hq, bool bw, std::span<const RouteChannel> channels, int n, double driveGain)
 {
     if (hq)
@@ -93,10 +72,9 @@ void processRoute(bool hq, bool bw, std::span<const RouteChannel> channels, int 
     }
     for (const RouteChannel& channel : channels)
     {
+        shapeAtBaseRate(channel.input, channel.output, n, driveGain);
         if (bw)
-            processBaseBwRoute(channel.input, channel.output, n, driveGain);
-        else
-            processBaseRoute(channel.input, channel.output, n, driveGain);
+            hardClip(channel.output, n);
     }
 }
 

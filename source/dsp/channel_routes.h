@@ -23,31 +23,18 @@ struct RouteChannel
     ChannelFilters* filters;
 };
 
-// The four processing routes, named after the HQ and BW switches. Each takes
-// n samples of every channel from its input and writes n samples to its
+// The four processing routes, chosen by the HQ and BW switches. Each takes n
+// samples of every channel from its input and writes n samples to its
 // output. Nothing allocates; an n of 0 or less does nothing.
 //
-// The HQ routes run gain and curve at the eightfold rate between the channel's
-// up and down filter; two channels at a time go through one wavefront in the
-// widest vectors the processor offers, the same bits as one channel and one
-// sample at a time. A NaN or infinite input sample reaches the filters as 0,
-// so the output is what a 0 there gives. The BW routes clamp the result to
-// [-1, 1]; the HQ one clamps the eightfold signal before the down filter and
-// again after decimation.
-
-// HQ off, BW off.
-void processBaseRoute(const float* input, float* output, int n, double driveGain);
-
-// HQ off, BW on.
-void processBaseBwRoute(const float* input, float* output, int n, double driveGain);
-
-// HQ on, BW off.
-void processHqRoute(std::span<const RouteChannel> channels, int n, double driveGain);
-
-// HQ on, BW on.
-void processHqBwRoute(std::span<const RouteChannel> channels, int n, double driveGain);
-
-// The route that the two switches choose.
+// HQ off: gain and curve at the host's rate, channel by channel; filters are
+// not used and may be null. HQ on: gain and curve at the eightfold rate
+// between the channel's up and down filter; two channels at a time go
+// through one wavefront in the widest vectors the processor offers, the same
+// bits as one channel and one sample at a time. A NaN or infinite input
+// sample reaches the filters as 0, so the output is what a 0 there gives.
+// BW on clamps the result to [-1, 1]; the HQ route clamps the eightfold
+// signal before the down filter and again after decimation.
 void processRoute(bool hq, bool bw, std::span<const RouteChannel> channels, int n,
                   double driveGain);
 

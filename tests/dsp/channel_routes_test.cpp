@@ -289,7 +289,7 @@ TEST_P(EachInstructionSet, CrossedBuffersRunOneChannelAfterTheOther)
             channels = {{&buffers[1][0], &buffers[2][0], &filters[0]},
                         {&buffers[0][0], &buffers[1][0], &filters[1]}};
         }
-        processHqRoute(channels, 200, 1.1);
+        processRoute(true, false, channels, 200, 1.1);
         for (std::size_t c = 1; c < 3; ++c)
             EXPECT_EQ(firstDifference<float>(buffers[c], expected[c]), -1) << c;
     }
@@ -317,10 +317,11 @@ TEST(ChannelRoutesPublished, FullScaleThroughTheBaseRoute)
 {
     const float input[] = {1.0f, -1.0f};
     float output[2];
-    processBaseRoute(input, output, 2, driveGainFromDrive(0.5));
+    const RouteChannel channel[] = {{input, output, nullptr}};
+    processRoute(false, false, channel, 2, driveGainFromDrive(0.5));
     EXPECT_EQ(output[0], 0.76040614f);
     EXPECT_EQ(output[1], -0.76040614f);
-    processBaseRoute(input, output, 1, driveGainFromDrive(1.0));
+    processRoute(false, false, channel, 1, driveGainFromDrive(1.0));
     EXPECT_EQ(output[0], 0.92797315f);
 }
 
