@@ -11,15 +11,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . fuzz/library_suppressions.sh
-seconds=60
-if [ "${1:-}" = "-t" ]; then
-  seconds=$2
-  shift 2
-fi
+. fuzz/fuzzer_options.sh
+read_options "$@"
 work=$(realpath -m "${FERROVANE_MUTATE_DIR:-build/mutate}")
 jobs=${FERROVANE_FUZZ_JOBS:-4}
 # The differential oracle first: it catches most faults within seconds.
-mapfile -t fuzzers < <(cd fuzz && ls ./*_fuzzer.cpp | sed 's|^\./||; s|_fuzzer\.cpp$||' |
+mapfile -t fuzzers < <(all_fuzzers |
   awk '$0 == "host_sequence" { print; next } { rest[n++] = $0 }
   END { for (i = 0; i < n; i++) print rest[i] }')
 
@@ -76,7 +73,7 @@ fault avx512_fused source/dsp/wavefront_avx512.cpp \
 fault curve_no_bw_eightfold source/dsp/wavefront_implementation.h \
   's/out = out > one \? one : out;/out = out;/'
 
-selected=("$@")
+selected=("${arguments[@]}")
 if [ ${#selected[@]} -eq 0 ]; then
   selected=("${names[@]}")
 fi

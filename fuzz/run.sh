@@ -11,14 +11,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . fuzz/library_suppressions.sh
-seconds=60
-if [ "${1:-}" = "-t" ]; then
-  seconds=$2
-  shift 2
-fi
-names=("$@")
+. fuzz/fuzzer_options.sh
+read_options "$@"
+names=("${arguments[@]}")
 if [ ${#names[@]} -eq 0 ]; then
-  mapfile -t names < <(cd fuzz && ls ./*_fuzzer.cpp | sed 's|^\./||; s|_fuzzer\.cpp$||')
+  mapfile -t names < <(all_fuzzers)
 fi
 build=${FERROVANE_FUZZ_BUILD_DIR:-build/fuzz}
 fuzz/build.sh

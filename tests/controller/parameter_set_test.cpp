@@ -150,8 +150,6 @@ TEST_F(ControllerTest, TextsReadBack)
         EXPECT_EQ(controller->getParamValueByString(c.id, in.data(), value), kResultOk) << c.id;
         EXPECT_DOUBLE_EQ(value, c.value) << c.id;
     }
-    EXPECT_NEAR(24.0 / 36.0, 0.6667, 1e-4);
-    EXPECT_NEAR(3.5 / 36 + 0.5, 0.5972, 1e-4);
 
     const Case rejected[] = {
         {kDriveId, u"", 0}, {kDriveId, u"dB", 0},  {kDriveId, u"nan", 0}, {kDriveId, u"inf", 0},

@@ -18,6 +18,9 @@ namespace
 
 using namespace VSTGUI;
 
+constexpr CCoord kKnobWidth = layout::kKnobSize;
+constexpr CCoord kKnobHeight = layout::kKnobSize * layout::kKnobFrames;
+
 class BitmapTest : public ::testing::Test
 {
 protected:
@@ -34,11 +37,11 @@ TEST_F(BitmapTest, LoadNamesFindTheStoredNamesWhateverTheCase)
         const char* name;
         CCoord width, height;
     } cases[] = {
-        {"driver_knob.png", 49, 3087},
-        {"DRIVER_KNOB.PNG", 49, 3087},
-        {"HQ_button.png", 18, 36},
-        {"vst_background.bmp", 169, 133},
-        {"Vst_Background.Bmp", 169, 133},
+        {"driver_knob.png", kKnobWidth, kKnobHeight},
+        {"DRIVER_KNOB.PNG", kKnobWidth, kKnobHeight},
+        {"HQ_button.png", layout::kSwitchSize, layout::kSwitchSize * layout::kSwitchFrames},
+        {"vst_background.bmp", layout::kPanelWidth, layout::kPanelHeight},
+        {"Vst_Background.Bmp", layout::kPanelWidth, layout::kPanelHeight},
         {"missing.png", 0, 0},
         {"", 0, 0},
         {"..", 0, 0},
@@ -66,8 +69,8 @@ TEST_F(BitmapTest, ADisplayScaleChoosesTheNearestImageAtOrAboveIt)
     EXPECT_TRUE(bitmap.addScaledImage("driver_knob_2x.png", 2.0));
     EXPECT_FALSE(bitmap.addScaledImage("missing.png", 2.5));
     EXPECT_FALSE(bitmap.addScaledImage("driver_knob_2x.png", 1.0));
-    EXPECT_EQ(bitmap.getWidth(), 49);
-    EXPECT_EQ(bitmap.getHeight(), 3087);
+    EXPECT_EQ(bitmap.getWidth(), kKnobWidth);
+    EXPECT_EQ(bitmap.getHeight(), kKnobHeight);
     const struct
     {
         double factor, image;
@@ -117,8 +120,8 @@ TEST_F(BitmapTest, ImagesBeyondTheBoundsAreRefused)
         {kMaxImageWidth + 1, 1, false},
         {1, kMaxImageHeight, true},
         {1, kMaxImageHeight + 1, false},
-        {3 * kBackgroundWidth, 3 * kBackgroundHeight, true},
-        {3 * kKnobSide, 3 * kKnobSide * kKnobFrames, true},
+        {3 * layout::kPanelWidth, 3 * layout::kPanelHeight, true},
+        {3 * layout::kKnobSize, 3 * layout::kKnobSize * layout::kKnobFrames, true},
     };
     for (const auto& c : cases)
     {

@@ -228,10 +228,11 @@ void TestImageFolder::writeImages(int i) const
     {
         return static_cast<int>(VSTGUI::scaledLength(l, scale));
     };
-    writeStrip(folder + stored(kKnobImage[i]), length(kKnobSide), kKnobFrames, &knobColour);
-    writeStrip(folder + stored(kSwitchImage[i]), length(kSwitchSide), 2, &switchColour);
+    writeStrip(folder + stored(kKnobImage[i]), length(layout::kKnobSize), layout::kKnobFrames,
+               &knobColour);
+    writeStrip(folder + stored(kSwitchImage[i]), length(layout::kSwitchSize), 2, &switchColour);
     writeFile(folder + stored(kBackgroundImage[i]),
-              encodeBmp(length(kBackgroundWidth), length(kBackgroundHeight),
+              encodeBmp(length(layout::kPanelWidth), length(layout::kPanelHeight),
                         [i](int x, int y) { return scaledBackgroundColour(x, y, i); }));
 }
 

@@ -5,18 +5,14 @@
 // scale's background its own blue, so that it tells which scale's images.
 #pragma once
 
+#include "editor/editor_layout.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace ferrovane::test
 {
-
-inline constexpr int kKnobSide = 49;
-inline constexpr int kKnobFrames = 63;
-inline constexpr int kSwitchSide = 18;
-inline constexpr int kBackgroundWidth = 169;
-inline constexpr int kBackgroundHeight = 133;
 
 // The colour (0xRRGGBB) inside the cap of knob frame `k`, and of the
 // switch frames; the corners outside the cap's circle are transparent.

@@ -55,14 +55,14 @@ std::uint32_t expectedPixel(int x, int y, int knobFrame, bool hq, bool bw, int s
         return x >= r.left && x < r.right && y >= r.top && y < r.bottom &&
                onCap(x - r.left, y - r.top, r.width());
     };
-    if (within(60, 49, kKnobSide))
+    if (within(layout::kKnobLeft, layout::kKnobTop, layout::kKnobSize))
         return knobColour(knobFrame);
-    if (within(19, 108, kSwitchSide))
+    if (within(layout::kHQLeft, layout::kSwitchTop, layout::kSwitchSize))
         return hq ? kSwitchOn : kSwitchOff;
-    if (within(132, 108, kSwitchSide))
+    if (within(layout::kBWRight - layout::kSwitchSize, layout::kSwitchTop, layout::kSwitchSize))
         return bw ? kSwitchOn : kSwitchOff;
-    if (x >= VSTGUI::scaledLength(kBackgroundWidth, scale) ||
-        y >= VSTGUI::scaledLength(kBackgroundHeight, scale))
+    if (x >= VSTGUI::scaledLength(layout::kPanelWidth, scale) ||
+        y >= VSTGUI::scaledLength(layout::kPanelHeight, scale))
     {
         constexpr auto panel = layout::kPanelColour;
         return static_cast<std::uint32_t>(panel.red) << 16 |
@@ -156,8 +156,8 @@ protected:
         const double scale = kImageScales[scaleIndex];
         if (width == 0)
         {
-            width = static_cast<int>(VSTGUI::scaledLength(kBackgroundWidth, scale));
-            height = static_cast<int>(VSTGUI::scaledLength(kBackgroundHeight, scale));
+            width = static_cast<int>(VSTGUI::scaledLength(layout::kPanelWidth, scale));
+            height = static_cast<int>(VSTGUI::scaledLength(layout::kPanelHeight, scale));
         }
         const Hosting::WindowPixels picture = Hosting::captureWindow(x(), window);
         if (picture.width != width || picture.height != height)
@@ -246,14 +246,14 @@ TEST_F(EditorWindowTest, TheWindowShowsTheValuesAtTheFirstRefresh)
     EXPECT_EQ(loop->getTimerCount(), 1u);
     EXPECT_EQ(loop->getEventHandlerCount(), 1u);
     ASSERT_EQ(plugFrame->getResizeRequests().size(), 1u);
-    EXPECT_EQ(plugFrame->getResizeRequests()[0].getWidth(), kBackgroundWidth);
+    EXPECT_EQ(plugFrame->getResizeRequests()[0].getWidth(), layout::kPanelWidth);
 
     const xcb_window_t window = editorWindow();
     ASSERT_NE(window, XCB_WINDOW_NONE);
     auto geometry = own(xcb_get_geometry_reply(x(), xcb_get_geometry(x(), window), nullptr));
     ASSERT_TRUE(geometry);
-    EXPECT_EQ(geometry->width, kBackgroundWidth);
-    EXPECT_EQ(geometry->height, kBackgroundHeight);
+    EXPECT_EQ(geometry->width, layout::kPanelWidth);
+    EXPECT_EQ(geometry->height, layout::kPanelHeight);
 
     EXPECT_TRUE(comesToShow(window, 31, true, false));
     EXPECT_EQ(differences(window, 31, true, false), 0);
@@ -424,7 +424,7 @@ TEST_P(ScaledEditorWindowTest, DrawsTheScalesImagesAndDragsInViewPixels)
     {
         return static_cast<int>(VSTGUI::scaledLength(l, scale));
     };
-    const std::pair<int, int> size(length(kBackgroundWidth), length(kBackgroundHeight));
+    const std::pair<int, int> size(length(layout::kPanelWidth), length(layout::kPanelHeight));
     controller->setParamNormalized(kHQId, 1.0);
     IPtr<QTZ_EditorView> view = attach(scale);
     ASSERT_EQ(plugFrame->getResizeRequests().size(), 1u);
