@@ -53,7 +53,7 @@ fault stored_switch source/component/component_state.h \
 fault silence_flags source/dsp/clipper_engine.cpp \
   's/return block\.inputSilence;/return 0;/'
 fault silence_in_place source/dsp/clipper_engine.cpp \
-  's/output != nullptr && output != inputOf\(c\)/output != nullptr/'
+  's/output != nullptr && output != channels\.input\(c\)/output != nullptr/'
 fault bypass_short source/dsp/clipper_engine.cpp \
   's/static_cast<std::size_t>\(n\) \* sizeof\(float\)/static_cast<std::size_t>(n > 0 ? n - 1 : 0) * sizeof(float)/'
 fault one_filter_pair source/dsp/clipper_engine.cpp \

@@ -83,33 +83,59 @@ std::uint64_t ClipperEngine::process(const EngineBlock& block)
     return block.inputSilence;
 }
 
-void ClipperEngine::processFrames(const EngineBlock& block, std::uint32_t offset, int n)
+namespace
 {
-    const int outChannels = block.outputs != nullptr ? std::max(block.outputChannels, 0) : 0;
-    const int inChannels = block.inputs != nullptr ? std::max(block.inputChannels, 0) : 0;
-    const int played = std::min({inChannels, outChannels, kChannels});
-    const auto inputOf = [&](int c) -> const float*
+
+// The channels of one stretch of a block: pointers from the stretch's first
+// frame on, inputs only where the output has one and there are filters.
+class BlockChannels
+{
+public:
+    BlockChannels(const EngineBlock& block, std::uint32_t offset)
+        : block(block)
+        , offset(offset)
+        , outputs(block.outputs != nullptr ? std::max(block.outputChannels, 0) : 0)
+        , played(std::min({block.inputs != nullptr ? std::max(block.inputChannels, 0) : 0, outputs,
+                           ClipperEngine::kChannels}))
+    {
+    }
+
+    int outputCount() const { return outputs; }
+    const float* input(int c) const
     {
         const float* input = c < played ? block.inputs[c] : nullptr;
         return input != nullptr ? input + offset : nullptr;
-    };
-    const auto outputOf = [&](int c) -> float*
+    }
+    float* output(int c) const
     {
         float* output = block.outputs[c];
         return output != nullptr ? output + offset : nullptr;
-    };
-    const auto silence = [n](float* output)
-    {
-        std::fill(output, output + n, 0.0f);
-    };
+    }
 
+private:
+    const EngineBlock& block;
+    std::uint32_t offset;
+    int outputs;
+    int played;
+};
+
+void silence(float* output, int n)
+{
+    std::fill(output, output + n, 0.0f);
+}
+
+} // namespace
+
+void ClipperEngine::processFrames(const EngineBlock& block, std::uint32_t offset, int n)
+{
+    const BlockChannels channels(block, offset);
     if (block.inputSilence != 0)
     {
-        for (int c = 0; c < outChannels; ++c)
+        for (int c = 0; c < channels.outputCount(); ++c)
         {
-            float* output = outputOf(c);
-            if (output != nullptr && output != inputOf(c))
-                silence(output);
+            float* output = channels.output(c);
+            if (output != nullptr && output != channels.input(c))
+                silence(output, n);
         }
         return;
     }
@@ -120,10 +146,10 @@ void ClipperEngine::processFrames(const EngineBlock& block, std::uint32_t offset
     const double gain = driveGain.load();
     RouteChannel routed[kChannels];
     std::size_t routedCount = 0;
-    for (int c = 0; c < outChannels; ++c)
+    for (int c = 0; c < channels.outputCount(); ++c)
     {
-        float* output = outputOf(c);
-        const float* input = inputOf(c);
+        float* output = channels.output(c);
+        const float* input = channels.input(c);
         if (output == nullptr)
             continue;
         if (input == nullptr)
@@ -132,7 +158,7 @@ void ClipperEngine::processFrames(const EngineBlock& block, std::uint32_t offset
             // this output may be where one of them reads.
             processRoute(hqOn, bwOn, std::span(routed, routedCount), n, gain);
             routedCount = 0;
-            silence(output);
+            silence(output, n);
         }
         else if (bypassed)
         {
