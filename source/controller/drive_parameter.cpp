@@ -24,9 +24,13 @@ DriveParameter::DriveParameter(int32 flags, int32 id)
 
 void DriveParameter::toString(ParamValue normValue, String128 string) const
 {
+    shownToString(ferrovane::driveTextFromNormalized(normValue), string);
+}
+
+void DriveParameter::shownToString(double shown, String128 string)
+{
     if (string == nullptr)
         return;
-    const double shown = ferrovane::driveTextFromNormalized(normValue);
     // to_chars writes what "%.2f" writes in the C locale, whatever locale the
     // host has set, and reports a text that does not fit instead of cutting it.
     char text[kString128Units];
@@ -49,9 +53,18 @@ void DriveParameter::toString(ParamValue normValue, String128 string) const
 bool DriveParameter::fromString(const TChar* string, ParamValue& normValue) const
 {
     double shown = 0.0;
-    if (!Parameter::fromString(string, shown))
+    if (!shownFromString(string, shown))
         return false;
     normValue = ferrovane::normalizedFromDriveText(shown);
+    return true;
+}
+
+bool DriveParameter::shownFromString(const TChar* string, double& shown) const
+{
+    double read = 0.0;
+    if (!Parameter::fromString(string, read))
+        return false;
+    shown = ferrovane::heldToDriveText(read);
     return true;
 }
 

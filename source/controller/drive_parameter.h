@@ -21,6 +21,12 @@ public:
     // The first number in the text (a decimal comma counts as a point),
     // clamped to -18..18 and mapped back onto 0..1.
     bool fromString(const TChar* string, ParamValue& normValue) const override;
+
+    // The same two on the shown scale itself, for a format whose Drive
+    // values are the shown ones (CLAP): the text of a shown value, and the
+    // first number in a text held to the scale.
+    static void shownToString(double shown, String128 string);
+    bool shownFromString(const TChar* string, double& shown) const;
 };
 
 } // namespace Steinberg::Vst

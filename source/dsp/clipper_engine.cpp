@@ -83,6 +83,12 @@ std::uint64_t ClipperEngine::process(const EngineBlock& block)
     return block.inputSilence;
 }
 
+void ClipperEngine::reset()
+{
+    for (ChannelFilters& channel : filters)
+        channel = ChannelFilters{};
+}
+
 namespace
 {
 

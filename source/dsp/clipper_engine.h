@@ -83,6 +83,9 @@ public:
     // channel's input and a later channel's output is read before it is
     // written. Never allocates, locks or waits.
     std::uint64_t process(const EngineBlock& block);
+    // The filters as new, the values as they are (a CLAP host's reset);
+    // only from the thread that calls process.
+    void reset();
 
 private:
     void processFrames(const EngineBlock& block, std::uint32_t offset, int n);

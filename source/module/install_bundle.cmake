@@ -1,6 +1,11 @@
-# Copies the bundle BUNDLE into $HOME/FOLDER/ (.vst3 or .lv2), replacing an
-# earlier copy.
-if(NOT BUNDLE OR NOT IS_DIRECTORY "${BUNDLE}")
+# Copies the bundle BUNDLE (a folder: .vst3, .lv2) or the module MODULE (a
+# single file: .clap) into $HOME/FOLDER/, replacing an earlier copy.
+if(MODULE)
+  if(NOT EXISTS "${MODULE}" OR IS_DIRECTORY "${MODULE}")
+    message(FATAL_ERROR "no module at '${MODULE}'")
+  endif()
+  set(BUNDLE "${MODULE}")
+elseif(NOT BUNDLE OR NOT IS_DIRECTORY "${BUNDLE}")
   message(FATAL_ERROR "no bundle at '${BUNDLE}'")
 endif()
 if(NOT FOLDER)

@@ -14,6 +14,8 @@ namespace
 {
 
 std::string resourcesFolder;
+const EmbeddedResource* embeddedResources = nullptr;
+std::size_t embeddedResourceCount = 0;
 
 // The name of the folder's entry that matches `name`, or empty.
 std::string findEntry(const std::string& folder, const char* name)
@@ -48,12 +50,29 @@ const std::string& getResourcesFolder()
     return resourcesFolder;
 }
 
+void setEmbeddedResources(const EmbeddedResource* first, std::size_t count)
+{
+    embeddedResources = count != 0 ? first : nullptr;
+    embeddedResourceCount = first != nullptr ? count : 0;
+}
+
 bool readResource(const char* name, std::vector<unsigned char>& bytes)
 {
-    if (name == nullptr || *name == '\0' || resourcesFolder.empty())
+    if (name == nullptr || *name == '\0')
         return false;
     try
     {
+        for (std::size_t i = 0; i < embeddedResourceCount; ++i)
+        {
+            const EmbeddedResource& resource = embeddedResources[i];
+            if (::strcasecmp(resource.name, name) == 0)
+            {
+                bytes.assign(resource.data, resource.data + resource.size);
+                return true;
+            }
+        }
+        if (resourcesFolder.empty())
+            return false;
         const std::string entry = findEntry(resourcesFolder, name);
         if (entry.empty())
             return false;

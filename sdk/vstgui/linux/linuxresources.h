@@ -1,7 +1,9 @@
 // Where the module's image resources are on Linux: the files of the
-// bundle's Contents/Resources/ folder, found by name without regard to case.
+// bundle's Contents/Resources/ folder, found by name without regard to case,
+// or the module's own copies of them for a module that is a single file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,17 @@ namespace VSTGUI
 void setResourcesFolder(const std::string& folder);
 const std::string& getResourcesFolder();
 
-// The bytes of the file in the folder whose name equals `name` without
+// Resources held in the module itself, read in place of the folder's; the
+// list must outlive every later load. An empty list goes back to the folder.
+struct EmbeddedResource
+{
+    const char* name;
+    const unsigned char* data;
+    std::size_t size;
+};
+void setEmbeddedResources(const EmbeddedResource* first, std::size_t count);
+
+// The bytes of the embedded resource, else of the file in the folder, whose name equals `name` without
 // regard to ASCII case; false when there is none or it cannot be read.
 bool readResource(const char* name, std::vector<unsigned char>& bytes);
 
