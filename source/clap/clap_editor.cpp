@@ -106,7 +106,8 @@ public:
     {
         runLoop = owned(new RunLoop(plugin.host));
         frame = owned(new Hosting::PlugFrame(runLoop));
-        frame->setResizeParent([this](int32 width, int32 height) { askHostToResize(width, height); });
+        frame->setResizeParent([this](int32 width, int32 height)
+                               { askHostToResize(width, height); });
         controller = owned(new QTZ_Controller);
         if (controller->initialize(nullptr) != kResultOk)
             return false;

@@ -82,8 +82,7 @@ bool CLAP_ABI valueToText(const clap_plugin_t* plugin, clap_id id, double value,
            textOfValue(*definition, value, text, capacity);
 }
 
-bool CLAP_ABI textToValue(const clap_plugin_t* plugin, clap_id id, const char* text,
-                          double* value)
+bool CLAP_ABI textToValue(const clap_plugin_t* plugin, clap_id id, const char* text, double* value)
 {
     const ParameterDefinition* definition = parameterWithId(id);
     return onMain(plugin) != nullptr && definition != nullptr && value != nullptr &&
@@ -112,7 +111,8 @@ bool CLAP_ABI saveState(const clap_plugin_t* plugin, const clap_ostream_t* strea
     const StateBytes bytes = encodeState(self->engine.values());
     for (std::size_t done = 0; done < bytes.size();)
     {
-        const std::int64_t written = stream->write(stream, bytes.data() + done, bytes.size() - done);
+        const std::int64_t written =
+            stream->write(stream, bytes.data() + done, bytes.size() - done);
         if (written <= 0)
             return false;
         done += static_cast<std::size_t>(written);
@@ -158,7 +158,8 @@ bool CLAP_ABI noHardRealtimeRequirement(const clap_plugin_t*)
 
 bool CLAP_ABI setRenderMode(const clap_plugin_t* plugin, clap_plugin_render_mode mode)
 {
-    return onMain(plugin) != nullptr && (mode == CLAP_RENDER_REALTIME || mode == CLAP_RENDER_OFFLINE);
+    return onMain(plugin) != nullptr &&
+           (mode == CLAP_RENDER_REALTIME || mode == CLAP_RENDER_OFFLINE);
 }
 
 constexpr clap_plugin_render_t kRender{noHardRealtimeRequirement, setRenderMode};
@@ -173,9 +174,12 @@ const void* extensionNamed(const char* id)
         const void* extension;
     };
     static const Named named[] = {
-        {CLAP_EXT_AUDIO_PORTS, &kAudioPorts}, {CLAP_EXT_PARAMS, &kParams},
-        {CLAP_EXT_STATE, &kState},            {CLAP_EXT_LATENCY, &kLatency},
-        {CLAP_EXT_TAIL, &kTail},              {CLAP_EXT_RENDER, &kRender},
+        {CLAP_EXT_AUDIO_PORTS, &kAudioPorts},
+        {CLAP_EXT_PARAMS, &kParams},
+        {CLAP_EXT_STATE, &kState},
+        {CLAP_EXT_LATENCY, &kLatency},
+        {CLAP_EXT_TAIL, &kTail},
+        {CLAP_EXT_RENDER, &kRender},
     };
     for (const Named& entry : named)
         if (std::strcmp(entry.name, id) == 0)

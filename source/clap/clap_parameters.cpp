@@ -23,11 +23,13 @@ struct Vst3Parameters
 {
     vst::DriveParameter drive{parameterFlags(kDriveParameter),
                               static_cast<Steinberg::int32>(kDriveParameter.id)};
-    vst::HQParameter hq{parameterFlags(kHQParameter), static_cast<Steinberg::int32>(kHQParameter.id)};
-    vst::BWParameter bw{parameterFlags(kBWParameter), static_cast<Steinberg::int32>(kBWParameter.id)};
-    vst::Parameter bypass{ferrovane::describeParameter(
-        kBypassParameter, parameterFlags(kBypassParameter),
-        static_cast<Steinberg::int32>(kBypassParameter.id))};
+    vst::HQParameter hq{parameterFlags(kHQParameter),
+                        static_cast<Steinberg::int32>(kHQParameter.id)};
+    vst::BWParameter bw{parameterFlags(kBWParameter),
+                        static_cast<Steinberg::int32>(kBWParameter.id)};
+    vst::Parameter bypass{
+        ferrovane::describeParameter(kBypassParameter, parameterFlags(kBypassParameter),
+                                     static_cast<Steinberg::int32>(kBypassParameter.id))};
 
     const vst::Parameter& of(const ParameterDefinition& definition) const
     {

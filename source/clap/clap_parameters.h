@@ -12,8 +12,8 @@ namespace ferrovane::clap
 {
 
 // In the order the VST 3 controller registers them.
-inline constexpr const ParameterDefinition* kParameters[] = {
-    &kDriveParameter, &kHQParameter, &kBWParameter, &kBypassParameter};
+inline constexpr const ParameterDefinition* kParameters[] = {&kDriveParameter, &kHQParameter,
+                                                             &kBWParameter, &kBypassParameter};
 inline constexpr std::uint32_t kParameterCount = 4;
 
 // The row of `id`, or null.

@@ -13,18 +13,9 @@ namespace ferrovane::clap
 Plugin::Plugin(const clap_host_t& host, const Variant& variant)
     : host(host)
     , variant(variant)
-    , plugin{&variant.descriptor,
-             this,
-             init,
-             destroy,
-             activate,
-             deactivate,
-             startProcessing,
-             stopProcessing,
-             reset,
-             process,
-             getExtension,
-             onMainThreadCallback}
+    , plugin{
+          &variant.descriptor, this,           init,  destroy, activate,     deactivate,
+          startProcessing,     stopProcessing, reset, process, getExtension, onMainThreadCallback}
 {
 }
 

@@ -44,7 +44,8 @@ RunLoop::RunLoop(const clap_host_t& host)
     , timers(hostExtension<clap_host_timer_support_t>(host, CLAP_EXT_TIMER_SUPPORT))
     , descriptors(hostExtension<clap_host_posix_fd_support_t>(host, CLAP_EXT_POSIX_FD_SUPPORT))
 {
-    if (timers != nullptr && (timers->register_timer == nullptr || timers->unregister_timer == nullptr))
+    if (timers != nullptr &&
+        (timers->register_timer == nullptr || timers->unregister_timer == nullptr))
         timers = nullptr;
     if (descriptors != nullptr &&
         (descriptors->register_fd == nullptr || descriptors->unregister_fd == nullptr))

@@ -25,13 +25,15 @@ public:
     explicit RunLoop(const clap_host_t& host);
     ~RunLoop() override;
 
-    Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
-                                                       Steinberg::Linux::FileDescriptor fd) override;
+    Steinberg::tresult PLUGIN_API registerEventHandler(
+        Steinberg::Linux::IEventHandler* handler, Steinberg::Linux::FileDescriptor fd) override;
     Steinberg::tresult PLUGIN_API
     unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override;
-    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* handler,
-                                                Steinberg::Linux::TimerInterval milliseconds) override;
-    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override;
+    Steinberg::tresult PLUGIN_API
+    registerTimer(Steinberg::Linux::ITimerHandler* handler,
+                  Steinberg::Linux::TimerInterval milliseconds) override;
+    Steinberg::tresult PLUGIN_API
+    unregisterTimer(Steinberg::Linux::ITimerHandler* handler) override;
 
     // The host's calls, passed on by the plug-in.
     void onTimer(clap_id id);

@@ -28,8 +28,9 @@ constexpr const char* kMonoFeatures[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT,
 constexpr clap_plugin_descriptor_t describe(const char* id, const char* name,
                                             const char* const* features)
 {
-    return {kClapVersion,       id, name, FERROVANE_VENDOR, FERROVANE_HOMEPAGE, "", "",
-            FERROVANE_MODULE_VERSION, kDescription, features};
+    return {kClapVersion,       id,      name, FERROVANE_VENDOR,
+            FERROVANE_HOMEPAGE, "",      "",   FERROVANE_MODULE_VERSION,
+            kDescription,       features};
 }
 
 constexpr clap_plugin_descriptor_t kStereoDescriptor =
