@@ -40,6 +40,11 @@ if(failed OR NOT info MATCHES "Binary: +file://${lv2_bundle}/Ferrovane.so")
   message(FATAL_ERROR "lilv does not find the installed LV2 plug-in (${failed}):\n${info}${errors}")
 endif()
 
+# The CLAP module where CLAP hosts look for system-wide plug-ins.
+if(NOT EXISTS ${WORK}/root/usr/lib/clap/Ferrovane/Ferrovane.clap)
+  message(FATAL_ERROR "the package does not install /usr/lib/clap/Ferrovane/Ferrovane.clap")
+endif()
+
 if(NOT BUILD_DIR)
   return()
 endif()
