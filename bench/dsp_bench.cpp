@@ -1,12 +1,14 @@
 // Time per host-rate sample frame of each route, mono and stereo, in the
 // production kernel and in the component through IAudioProcessor::process,
-// on each instruction set, in blocks of 512 samples of noise; then the HQ
-// routes through the component on the widest set at the block sizes hosts
-// use, and the first block after each activation. Every timed block
+// on each instruction set, in blocks of 512 samples of noise; the HQ kernel
+// on each set at the block sizes hosts use, on loud and on quiet noise; then
+// the HQ routes through the component on the widest set at those block
+// sizes, and the first block after each activation. Every timed block
 // alternates with one block of the plain reference form on the same signal,
 // so that each figure's ratio to the reference holds while the machine's
-// speed drifts; the fastest block of each counts. After the runs tables give
-// the figures and their ratios.
+// speed drifts; the fastest block of each counts. The processor's own
+// latencies give the floors beside the kernel's figures. After the runs
+// tables give the figures and their ratios.
 
 #include "component/qtz_effect.h"
 #include "dsp/channel_routes.h"
@@ -21,6 +23,7 @@
 #include "reference/reference_block.h"
 
 #include "arithmetic_floor.h"
+#include "machine_latency.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +45,18 @@ using namespace Steinberg::Vst;
 using ferrovane::InstructionSet;
 
 constexpr int kBlock = 512;
-constexpr int kHostBlocks[] = {32, 64, 128, 512, 4096};
+constexpr int kHostBlocks[] = {1, 32, 64, 128, 512, 4096};
+constexpr int kKernelBlocks[] = {1, 32, 128, 512, 4096};
+
+// Loud is full-scale noise; quiet is the same 60 dB down, where the first
+// sections of both filters often come near zero.
+struct Material
+{
+    const char* name;
+    float level;
+};
+constexpr Material kLoud{"loud", 1.0f};
+constexpr Material kQuiet{"quiet", 0.001f};
 const double kGain = ferrovane::driveGainFromDrive(0.8);
 
 struct Route
@@ -59,7 +73,7 @@ const char* layoutName(int channels)
     return channels == 1 ? "mono" : "stereo";
 }
 
-std::vector<std::vector<float>> noise(int channels, int frames = kBlock)
+std::vector<std::vector<float>> noise(int channels, int frames = kBlock, float level = 1.0f)
 {
     std::mt19937 random(1);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
@@ -67,7 +81,7 @@ std::vector<std::vector<float>> noise(int channels, int frames = kBlock)
                                            std::vector<float>(static_cast<std::size_t>(frames)));
     for (auto& channel : signal)
         for (float& s : channel)
-            s = sample(random);
+            s = level * sample(random);
     return signal;
 }
 
@@ -85,9 +99,10 @@ double timed(F&& f)
 // reports the fastest of each per frame and their ratio; block() gives the
 // seconds of what it times.
 void pairedWithReference(benchmark::State& state, Route route, int channels,
-                         const std::function<double()>& block, int frames = kBlock)
+                         const std::function<double()>& block, int frames = kBlock,
+                         Material material = kLoud)
 {
-    const auto input = noise(channels, frames);
+    const auto input = noise(channels, frames, material.level);
     auto output = input;
     std::vector<ferrovane::reference::ChannelFilters> filters(static_cast<std::size_t>(channels));
     double fastestReference = 1e30;
@@ -121,27 +136,29 @@ bool chooseSet(benchmark::State& state, InstructionSet set)
     return false;
 }
 
-void kernel(benchmark::State& state, Route route, int channels, InstructionSet set)
+void kernel(benchmark::State& state, Route route, int channels, InstructionSet set, int frames,
+            Material material)
 {
     if (!chooseSet(state, set))
         return;
-    const auto input = noise(channels);
+    const auto input = noise(channels, frames, material.level);
     auto output = input;
     std::vector<ferrovane::ChannelFilters> filters(static_cast<std::size_t>(channels));
     std::vector<ferrovane::RouteChannel> routed;
     for (std::size_t c = 0; c < input.size(); ++c)
         routed.push_back({input[c].data(), output[c].data(), &filters[c]});
-    pairedWithReference(state, route, channels,
-                        [&]
-                        {
-                            return timed(
-                                [&]
-                                {
-                                    ferrovane::processRoute(route.hq, route.bw, routed, kBlock,
-                                                            kGain);
-                                    benchmark::DoNotOptimize(output.data());
-                                });
-                        });
+    pairedWithReference(
+        state, route, channels,
+        [&]
+        {
+            return timed(
+                [&]
+                {
+                    ferrovane::processRoute(route.hq, route.bw, routed, frames, kGain);
+                    benchmark::DoNotOptimize(output.data());
+                });
+        },
+        frames, material);
 }
 
 // The component as a host runs it: set up and activated for blocks of a
@@ -257,10 +274,48 @@ void firstBlock(benchmark::State& state, Route route, int channels, int frames)
         frames);
 }
 
+// One dependent chain of the kind: its time per link.
+void chainLatency(benchmark::State& state, InstructionSet set, ferrovane::bench::Chain chain)
+{
+    constexpr long kLinks = 1 << 16;
+    if (!ferrovane::instructionSetAvailable(set))
+    {
+        state.SkipWithError("not available on this processor");
+        return;
+    }
+    double fastest = 1e30;
+    for (auto _ : state)
+    {
+        const double seconds = timed([&] { ferrovane::bench::runChain(set, chain, kLinks); });
+        state.SetIterationTime(seconds);
+        fastest = std::min(fastest, seconds);
+    }
+    state.counters["ns_per_frame"] = fastest * 1e9 / kLinks;
+    state.counters["reference_ns_per_frame"] = 0.0;
+}
+
+using ferrovane::bench::Chain;
+constexpr std::pair<Chain, const char*> kChains[] = {{Chain::Cycle, "cycle"},
+                                                     {Chain::Add, "add"},
+                                                     {Chain::Multiply, "multiply"},
+                                                     {Chain::AddThenMultiply, "add-multiply"}};
+
 std::string blockSuffix(const Route& route, int channels, int frames)
 {
     return std::string(route.name) + "/" + layoutName(channels) + "/" + std::to_string(frames);
 }
+
+std::string kernelName(InstructionSet set, const Route& route, int channels,
+                       const Material& material, int frames)
+{
+    return std::string("kernel/") + ferrovane::instructionSetName(set) + "/" + route.name + "/" +
+           layoutName(channels) + "/" + material.name + "/" + std::to_string(frames);
+}
+
+// Steps from a block's first input to its last output beyond its own eight a
+// frame: the sections after the first, each a link of one addition without
+// its guard pair or three with it (the curve left out).
+constexpr int kCascadeLinks = 19;
 
 // Prints the usual lines, then each route's figures against its reference.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -285,8 +340,46 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nns per frame (all channels of one sample), each with the reference's "
-                    "time next to it and the ratio\n");
+        printRoutes();
+        printLatencies();
+        printKernelBlocks();
+        printHostBlocks();
+    }
+
+private:
+    struct Figures
+    {
+        double nanoseconds; // per frame, the fastest block
+        double reference;   // per frame, the fastest reference block beside it
+    };
+
+    const Figures* find(const std::string& name) const
+    {
+        const auto found = results.find(name);
+        return found == results.end() ? nullptr : &found->second;
+    }
+
+    // The set's latencies, if all its chains ran.
+    bool latencies(InstructionSet set, ferrovane::bench::Latencies& out) const
+    {
+        double perLink[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            const Figures* f = find(std::string("latency/") + ferrovane::instructionSetName(set) +
+                                    "/" + kChains[i].second);
+            if (!f)
+                return false;
+            perLink[i] = f->nanoseconds;
+        }
+        out = ferrovane::bench::latenciesFrom(perLink[0], perLink[1], perLink[2], perLink[3]);
+        return true;
+    }
+
+    void printRoutes() const
+    {
+        std::printf("\nns per frame (all channels of one sample), blocks of %d of loud noise, each "
+                    "with the reference's time next to it and the ratio\n",
+                    kBlock);
         std::printf("%-7s %-7s %-8s %10s %10s %7s %10s %10s %7s\n", "route", "layout", "set",
                     "kernel", "reference", "ratio", "component", "reference", "ratio");
         for (const Route& route : kRoutes)
@@ -295,40 +388,94 @@ public:
                 {
                     const std::string suffix = std::string(ferrovane::instructionSetName(set)) +
                                                "/" + route.name + "/" + layoutName(channels);
-                    const auto kernel = results.find("kernel/" + suffix);
-                    const auto component = results.find("component/" + suffix);
-                    if (kernel == results.end() || component == results.end())
+                    const Figures* k = find(kernelName(set, route, channels, kLoud, kBlock));
+                    const Figures* c = find("component/" + suffix);
+                    if (!k || !c)
                         continue;
-                    const Figures& k = kernel->second;
-                    const Figures& c = component->second;
                     std::printf("%-7s %-7s %-8s %10.1f %10.1f %7.3f %10.1f %10.1f %7.3f\n",
                                 route.name, layoutName(channels),
-                                ferrovane::instructionSetName(set), k.nanoseconds, k.reference,
-                                k.nanoseconds / k.reference, c.nanoseconds, c.reference,
-                                c.nanoseconds / c.reference);
+                                ferrovane::instructionSetName(set), k->nanoseconds, k->reference,
+                                k->nanoseconds / k->reference, c->nanoseconds, c->reference,
+                                c->nanoseconds / c->reference);
                 }
-        std::printf("\nthe HQ kernel against its arithmetic alone (what the machine allows): ns "
-                    "per frame, and each one's ratio to the reference\n");
-        std::printf("%-7s %-7s %-8s %10s %7s %10s %7s %13s\n", "route", "layout", "set", "kernel",
-                    "ratio", "floor", "ratio", "kernel/floor");
-        for (const Route& route : kRoutes)
-            for (int channels : {1, 2})
-                for (InstructionSet set : ferrovane::kInstructionSets)
-                {
-                    const std::string setPrefix =
-                        std::string(ferrovane::instructionSetName(set)) + "/";
-                    const auto kernel = results.find("kernel/" + setPrefix + route.name + "/" +
-                                                     layoutName(channels));
-                    const auto floor = results.find("floor/" + setPrefix + layoutName(channels));
-                    if (!route.hq || kernel == results.end() || floor == results.end())
-                        continue;
-                    const Figures& k = kernel->second;
-                    const Figures& f = floor->second;
-                    std::printf("%-7s %-7s %-8s %10.1f %7.3f %10.1f %7.3f %13.2f\n", route.name,
-                                layoutName(channels), ferrovane::instructionSetName(set),
-                                k.nanoseconds, k.nanoseconds / k.reference, f.nanoseconds,
-                                f.nanoseconds / f.reference, k.nanoseconds / f.nanoseconds);
-                }
+    }
+
+    void printLatencies() const
+    {
+        std::printf("\nthe processor's latencies in ns (and cycles), and a section's step with "
+                    "and without its guard pair\n");
+        std::printf("%-8s %7s %14s %14s %14s %14s %14s\n", "set", "cycle", "add", "multiply",
+                    "hand-off", "guarded step", "unguarded");
+        for (InstructionSet set : ferrovane::kInstructionSets)
+        {
+            ferrovane::bench::Latencies l;
+            if (!latencies(set, l))
+                continue;
+            const auto cell = [&](double ns)
+            {
+                std::printf(" %7.3f (%4.1f)", ns, ns / l.cycle);
+            };
+            std::printf("%-8s %7.3f", ferrovane::instructionSetName(set), l.cycle);
+            cell(l.add);
+            cell(l.multiply);
+            cell(l.handOff);
+            cell(l.guardedStep());
+            cell(l.unguardedStep());
+            std::printf("\n");
+        }
+    }
+
+    // The HQ kernel on each set by block size and material, beside the
+    // floors: the recursion's latency with and without the guard pair, eight
+    // steps a frame plus the cascade's links once a block, and the
+    // arithmetic alone in blocks of 512, which binds where the throughput of
+    // the arithmetic is lower than the latency allows.
+    void printKernelBlocks() const
+    {
+        std::printf("\nthe HQ kernel by set, block and material: ns per frame, its ratio to the "
+                    "reference; the floors in ns per frame from the latencies (guarded, "
+                    "unguarded) and from the arithmetic alone; the kernel over the larger of the "
+                    "unguarded and the arithmetic floor\n");
+        std::printf("%-5s %-7s %-8s %-6s %6s %9s %7s %9s %9s %9s %8s\n", "route", "layout", "set",
+                    "input", "block", "kernel", "ratio", "guarded", "unguarded", "arith",
+                    "k/floor");
+        for (InstructionSet set : ferrovane::kInstructionSets)
+        {
+            ferrovane::bench::Latencies l;
+            const bool known = latencies(set, l);
+            for (const Route& route : kRoutes)
+                for (int channels : {1, 2})
+                    for (const Material& material : {kLoud, kQuiet})
+                        for (int frames : kKernelBlocks)
+                        {
+                            const Figures* k =
+                                find(kernelName(set, route, channels, material, frames));
+                            if (!route.hq || !k)
+                                continue;
+                            const Figures* a =
+                                find(std::string("floor/") + ferrovane::instructionSetName(set) +
+                                     "/" + layoutName(channels));
+                            const double guarded =
+                                known ? 8 * l.guardedStep() + kCascadeLinks * 3 * l.add / frames
+                                      : 0.0;
+                            const double unguarded =
+                                known ? 8 * l.unguardedStep() + kCascadeLinks * l.add / frames
+                                      : 0.0;
+                            const double arithmetic = a ? a->nanoseconds : 0.0;
+                            const double floor = std::max(unguarded, arithmetic);
+                            std::printf("%-5s %-7s %-8s %-6s %6d %9.1f %7.3f %9.1f %9.1f %9.1f "
+                                        "%8.2f\n",
+                                        route.name, layoutName(channels),
+                                        ferrovane::instructionSetName(set), material.name, frames,
+                                        k->nanoseconds, k->nanoseconds / k->reference, guarded,
+                                        unguarded, arithmetic,
+                                        floor > 0 ? k->nanoseconds / floor : 0.0);
+                        }
+        }
+    }
+
+    void printHostBlocks() const
+    {
         std::printf("\nthe component on %s by block size: ns per frame and the ratio to the "
                     "reference, in steady blocks and in the first block after activation\n",
                     ferrovane::instructionSetName(ferrovane::widestInstructionSet()));
@@ -339,40 +486,46 @@ public:
                 for (int frames : kHostBlocks)
                 {
                     const std::string suffix = blockSuffix(route, channels, frames);
-                    const auto steady = results.find("blocks/" + suffix);
-                    const auto first = results.find("first/" + suffix);
-                    if (steady == results.end() || first == results.end())
+                    const Figures* b = find("blocks/" + suffix);
+                    const Figures* f = find("first/" + suffix);
+                    if (!b || !f)
                         continue;
-                    const Figures& b = steady->second;
-                    const Figures& f = first->second;
                     std::printf("%-7s %-7s %6d %10.1f %7.3f %10.1f %7.3f %12.2f\n", route.name,
-                                layoutName(channels), frames, b.nanoseconds,
-                                b.nanoseconds / b.reference, f.nanoseconds,
-                                f.nanoseconds / f.reference, f.nanoseconds / b.nanoseconds);
+                                layoutName(channels), frames, b->nanoseconds,
+                                b->nanoseconds / b->reference, f->nanoseconds,
+                                f->nanoseconds / f->reference, f->nanoseconds / b->nanoseconds);
                 }
     }
 
-private:
-    struct Figures
-    {
-        double nanoseconds; // per frame, the fastest block
-        double reference;   // per frame, the fastest reference block beside it
-    };
     std::map<std::string, Figures> results;
 };
 
 void registerAll()
 {
+    for (InstructionSet set : ferrovane::kInstructionSets)
+        for (const auto& [chain, name] : kChains)
+            benchmark::RegisterBenchmark(
+                (std::string("latency/") + ferrovane::instructionSetName(set) + "/" + name).c_str(),
+                chainLatency, set, chain)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
     for (const Route& route : kRoutes)
         for (int channels : {1, 2})
             for (InstructionSet set : ferrovane::kInstructionSets)
             {
+                for (const Material& material : {kLoud, kQuiet})
+                    for (int frames : kKernelBlocks)
+                    {
+                        if (!route.hq && (frames != kBlock || material.level != kLoud.level))
+                            continue;
+                        benchmark::RegisterBenchmark(
+                            kernelName(set, route, channels, material, frames).c_str(), kernel,
+                            route, channels, set, frames, material)
+                            ->UseManualTime()
+                            ->Unit(benchmark::kMicrosecond);
+                    }
                 const std::string suffix = std::string(ferrovane::instructionSetName(set)) + "/" +
                                            route.name + "/" + layoutName(channels);
-                benchmark::RegisterBenchmark(("kernel/" + suffix).c_str(), kernel, route, channels,
-                                             set)
-                    ->UseManualTime()
-                    ->Unit(benchmark::kMicrosecond);
                 benchmark::RegisterBenchmark(("component/" + suffix).c_str(), component, route,
                                              channels, set)
                     ->UseManualTime()
