@@ -244,7 +244,11 @@ private:
     [[gnu::always_inline]] inline void step(V entering, const M* active)
     {
         const V guard = splat(OversamplingFilter::kGuardOffset);
-        const V two = splat(2.0);
+        // x * 2 as a multiplication: the compiler would make it x + x, the
+        // same bits, but on the adders, which bind stereo, while the
+        // multipliers have room.
+        V two = splat(2.0);
+        asm("" : "+x"(two));
         const V last = y[kVectors - 1];
         // From the last vector down, so that each one still reads what the
         // vector before it gave at the last step.
