@@ -14,7 +14,7 @@ CBitmap::CBitmap(const char* resourceName)
     std::unique_ptr<IPlatformBitmap> image =
         resourceName != nullptr ? IPlatformBitmap::createFromResource(resourceName) : nullptr;
     if (image)
-        images.push_back({1.0, std::move(image)});
+        images.push_back({1.0, std::move(image), std::string()});
 }
 
 CBitmap::~CBitmap() = default;
@@ -31,19 +31,20 @@ CCoord CBitmap::getHeight() const
 
 bool CBitmap::addScaledImage(const char* resourceName, double scale)
 {
-    if (!isLoaded() || resourceName == nullptr || !(scale > 1.0))
-        return false;
-    std::unique_ptr<IPlatformBitmap> image = IPlatformBitmap::createFromResource(resourceName);
-    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0)
+    if (!isLoaded() || resourceName == nullptr || !(scale > 1.0) ||
+        !IPlatformBitmap::resourceMayDecode(resourceName))
         return false;
     const auto at = std::find_if(images.begin(), images.end(),
                                  [scale](const ScaledImage& i) { return i.scale >= scale; });
     try
     {
         if (at != images.end() && at->scale == scale)
-            at->image = std::move(image);
+        {
+            at->image = nullptr;
+            at->resourceName = resourceName;
+        }
         else
-            images.insert(at, ScaledImage{scale, std::move(image)});
+            images.insert(at, ScaledImage{scale, nullptr, resourceName});
     }
     catch (const std::bad_alloc&)
     {
@@ -52,16 +53,37 @@ bool CBitmap::addScaledImage(const char* resourceName, double scale)
     return true;
 }
 
+bool CBitmap::decoded(std::size_t index) const
+{
+    ScaledImage& entry = images[index];
+    if (!entry.image && !entry.resourceName.empty())
+    {
+        std::unique_ptr<IPlatformBitmap> image =
+            IPlatformBitmap::createFromResource(entry.resourceName.c_str());
+        if (image && image->getWidth() > 0 && image->getHeight() > 0)
+            entry.image = std::move(image);
+        entry.resourceName.clear();
+    }
+    return entry.image != nullptr;
+}
+
 const CBitmap::ScaledImage* CBitmap::imageFor(double scaleFactor) const
 {
     if (!isLoaded())
         return nullptr;
-    for (const ScaledImage& image : images)
-    {
-        if (image.scale >= scaleFactor)
-            return &image;
-    }
-    return &images.back();
+    // The nearest at or above the factor, then the larger ones, then the
+    // smaller ones from the largest down; the first, at 1, always decodes.
+    const auto above =
+        std::find_if(images.begin(), images.end(),
+                     [scaleFactor](const ScaledImage& i) { return i.scale >= scaleFactor; });
+    const std::size_t first = static_cast<std::size_t>(above - images.begin());
+    for (std::size_t i = first; i < images.size(); ++i)
+        if (decoded(i))
+            return &images[i];
+    for (std::size_t i = first; i-- > 0;)
+        if (decoded(i))
+            return &images[i];
+    return &images.front();
 }
 
 double CBitmap::imageScaleFor(double scaleFactor) const

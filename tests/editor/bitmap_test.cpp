@@ -84,6 +84,23 @@ TEST_F(BitmapTest, ADisplayScaleChoosesTheNearestImageAtOrAboveIt)
     EXPECT_EQ(missing.getWidth(), 0);
 }
 
+// A picture for a scale is decoded when a drawing first needs it; one whose
+// header passes but whose data does not decode gives way to the next one
+// that the rule allows.
+TEST_F(BitmapTest, AScaledPictureThatFailsToDecodeGivesWayToTheNext)
+{
+    images.addScaledImages(3);
+    using namespace std::string_literals;
+    const std::string png = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x31\0\0\x0c\x0f\x08\x06"s;
+    images.write("broken_2x.png", png + std::string(40, '\x55'));
+    CBitmap bitmap("driver_knob.png");
+    EXPECT_TRUE(bitmap.addScaledImage("broken_2x.png", 2.0));
+    EXPECT_TRUE(bitmap.addScaledImage("driver_knob_3x.png", 3.0));
+    EXPECT_EQ(bitmap.imageScaleFor(2.0), 3.0);
+    EXPECT_EQ(bitmap.imageScaleFor(1.5), 3.0);
+    EXPECT_EQ(bitmap.imageScaleFor(1.0), 1.0);
+}
+
 TEST_F(BitmapTest, WithoutAFolderNothingLoads)
 {
     setResourcesFolder(std::string());

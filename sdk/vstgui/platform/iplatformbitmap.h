@@ -21,6 +21,9 @@ public:
     // compared without regard to case; null when there is none or its bytes
     // do not decode.
     static std::unique_ptr<IPlatformBitmap> createFromResource(const char* name);
+    // Whether the resource `name` is there and its header declares a size
+    // that may be decoded, without decoding it.
+    static bool resourceMayDecode(const char* name);
 };
 
 } // namespace VSTGUI

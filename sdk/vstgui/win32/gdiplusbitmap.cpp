@@ -91,4 +91,10 @@ std::unique_ptr<IPlatformBitmap> IPlatformBitmap::createFromResource(const char*
     return GdiplusBitmap::decode(bytes.data(), bytes.size());
 }
 
+bool IPlatformBitmap::resourceMayDecode(const char* name)
+{
+    std::vector<unsigned char> bytes;
+    return readResource(name, bytes) && declaredSizeFits(bytes.data(), bytes.size());
+}
+
 } // namespace VSTGUI
