@@ -328,7 +328,9 @@ struct ByteStream
             auto* self = static_cast<ByteStream*>(s->ctx);
             const std::size_t n =
                 std::min<std::uint64_t>({size, self->chunk, self->bytes.size() - self->position});
-            std::memcpy(buffer, self->bytes.data() + self->position, n);
+            // An empty vector's data() may be null, which memcpy must not get.
+            if (n > 0)
+                std::memcpy(buffer, self->bytes.data() + self->position, n);
             self->position += n;
             return static_cast<std::int64_t>(n);
         };
