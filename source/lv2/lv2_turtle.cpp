@@ -120,7 +120,7 @@ void writeManifest(std::ostream& out)
             << "\trdfs:seeAlso <" << kPluginsFile << "> .\n\n";
     out << '<' << kUiUri << ">\n"
         << "\ta ui:X11UI ;\n"
-        << "\tui:binary <" << FERROVANE_LV2_BINARY << "> ;\n"
+        << "\tui:binary <" << FERROVANE_LV2_UI_BINARY << "> ;\n"
         << "\trdfs:seeAlso <" << kUiFile << "> .\n";
 }
 

@@ -9,6 +9,7 @@
 #include "hosting/parentwindow.h"
 #include "hosting/windowcapture.h"
 #include "hosting/xvfbserver.h"
+#include "lv2/lv2_identity.h"
 #include "lv2/lv2_ports.h"
 #include "vstgui/linux/linuxresources.h"
 
@@ -89,7 +90,7 @@ protected:
         // Xvfb resets when its last client leaves, and refuses connections
         // meanwhile: one connection for the whole suite keeps it up between tests.
         keeper = xcb_connect(nullptr, nullptr);
-        library = ::dlopen(FERROVANE_LV2_BUNDLE "/Ferrovane.so", RTLD_NOW | RTLD_LOCAL);
+        library = ::dlopen(FERROVANE_LV2_BUNDLE "/" FERROVANE_LV2_UI_BINARY, RTLD_NOW | RTLD_LOCAL);
     }
     static void TearDownTestSuite()
     {

@@ -28,7 +28,7 @@ endif()
 
 # The LV2 bundle where LV2 hosts look, read by lilv from there alone.
 set(lv2_bundle ${WORK}/root/usr/lib/lv2/Ferrovane.lv2)
-foreach(file Ferrovane.so manifest.ttl ferrovane.ttl ferrovane_ui.ttl VST_BACKGROUND.BMP)
+foreach(file Ferrovane.so Ferrovane_ui.so manifest.ttl ferrovane.ttl ferrovane_ui.ttl VST_BACKGROUND.BMP)
   if(NOT EXISTS ${lv2_bundle}/${file})
     message(FATAL_ERROR "the package does not install ${lv2_bundle}/${file}")
   endif()
@@ -36,7 +36,8 @@ endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env LV2_PATH=${WORK}/root/usr/lib/lv2:/usr/lib/lv2
     lv2info urn:vornhage:ferrovane:stereo
   RESULT_VARIABLE failed OUTPUT_VARIABLE info ERROR_VARIABLE errors)
-if(failed OR NOT info MATCHES "Binary: +file://${lv2_bundle}/Ferrovane.so")
+if(failed OR NOT info MATCHES "Binary: +file://${lv2_bundle}/Ferrovane.so\n"
+    OR NOT info MATCHES "Binary: file://${lv2_bundle}/Ferrovane_ui.so\n")
   message(FATAL_ERROR "lilv does not find the installed LV2 plug-in (${failed}):\n${info}${errors}")
 endif()
 
