@@ -4,7 +4,7 @@
 
 #include "base/fuid.h"
 #include "base/smartpointer.h"
-#include "elf_exports.h"
+#include "elf_dynamic.h"
 #include "json_value.h"
 
 #include <cairo.h>
