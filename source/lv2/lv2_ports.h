@@ -32,16 +32,34 @@ struct ControlPort
     const char* name;
     PortScale scale;
     const ParameterDefinition& parameter;
+    // What it does, for hosts to show beside it.
+    const char* comment;
 };
 
-inline constexpr ControlPort kDrivePort{0, "drive", kDriveParameter.title, PortScale::DriveText,
-                                        kDriveParameter};
-inline constexpr ControlPort kHQPort{1, "hq", kHQParameter.title, PortScale::Normalized,
-                                     kHQParameter};
-inline constexpr ControlPort kBWPort{2, "bw", kBWParameter.title, PortScale::Normalized,
-                                     kBWParameter};
-inline constexpr ControlPort kEnabledPort{3, "enabled", "Enabled", PortScale::Inverted,
-                                          kBypassParameter};
+inline constexpr ControlPort kDrivePort{0,
+                                        "drive",
+                                        kDriveParameter.title,
+                                        PortScale::DriveText,
+                                        kDriveParameter,
+                                        "Gain into the soft-clipping curve"};
+inline constexpr ControlPort kHQPort{1,
+                                     "hq",
+                                     kHQParameter.title,
+                                     PortScale::Normalized,
+                                     kHQParameter,
+                                     "8x oversampling against aliasing"};
+inline constexpr ControlPort kBWPort{2,
+                                     "bw",
+                                     kBWParameter.title,
+                                     PortScale::Normalized,
+                                     kBWParameter,
+                                     "Hard clamp of the output to full scale"};
+inline constexpr ControlPort kEnabledPort{3,
+                                          "enabled",
+                                          "Enabled",
+                                          PortScale::Inverted,
+                                          kBypassParameter,
+                                          "Off passes the input through unchanged"};
 inline constexpr const ControlPort* kControlPorts[] = {&kDrivePort, &kHQPort, &kBWPort,
                                                        &kEnabledPort};
 inline constexpr std::uint32_t kControlPortCount = 4;
@@ -91,20 +109,29 @@ constexpr float portFromNormalized(const ControlPort& port, double normalized)
     return static_cast<float>(normalized);
 }
 
-struct AudioPortNames
+struct AudioPort
 {
     const char* symbol;
     const char* name;
+    // Its channel in the plug-in's main input or output group (port groups'
+    // prefixed name), which hosts use to lay out multichannel streams.
+    const char* designation;
+    const char* comment;
 };
 
 // One of the two plug-ins. Audio input c is port kControlPortCount + c,
-// audio output c is port kControlPortCount + channels + c.
+// audio output c is port kControlPortCount + channels + c. The inputs are
+// one port group, the main input, and the outputs the main output.
 struct Variant
 {
     const char* uri;
     const char* name;
-    std::span<const AudioPortNames> inputs;
-    std::span<const AudioPortNames> outputs;
+    std::span<const AudioPort> inputs;
+    std::span<const AudioPort> outputs;
+    // The port groups' class of both groups (prefixed name).
+    const char* groupClass;
+    // A few words for hosts' plug-in lists.
+    const char* shortDescription;
 
     std::uint32_t channels() const { return static_cast<std::uint32_t>(inputs.size()); }
     std::uint32_t portCount() const { return kControlPortCount + 2 * channels(); }
@@ -115,18 +142,35 @@ struct Variant
     }
 };
 
-inline constexpr AudioPortNames kMonoInputs[] = {{"in", "In"}};
-inline constexpr AudioPortNames kMonoOutputs[] = {{"out", "Out"}};
-inline constexpr AudioPortNames kStereoInputs[] = {{"in_l", "Left In"}, {"in_r", "Right In"}};
-inline constexpr AudioPortNames kStereoOutputs[] = {{"out_l", "Left Out"}, {"out_r", "Right Out"}};
+inline constexpr AudioPort kMonoInputs[] = {{"in", "In", "pg:center", "The input"}};
+inline constexpr AudioPort kMonoOutputs[] = {{"out", "Out", "pg:center", "The clipped output"}};
+inline constexpr AudioPort kStereoInputs[] = {
+    {"in_l", "Left In", "pg:left", "The left channel of the input"},
+    {"in_r", "Right In", "pg:right", "The right channel of the input"}};
+inline constexpr AudioPort kStereoOutputs[] = {
+    {"out_l", "Left Out", "pg:left", "The left channel of the clipped output"},
+    {"out_r", "Right Out", "pg:right", "The right channel of the clipped output"}};
+
+// What both plug-ins do, for hosts to show beside them.
+inline constexpr const char* kPluginComment =
+    "Drives the signal into a fixed soft-clipping curve, with optional 8x oversampling against "
+    "aliasing (HQ) and a hard clamp to full scale (BW).";
 
 // The URIs name the plug-ins to hosts and stay as they are, as class IDs do;
 // the plug-in name is the top-level CMakeLists.txt's.
 inline constexpr const char* kUiUri = "urn:vornhage:ferrovane:ui";
-inline constexpr Variant kMonoVariant{"urn:vornhage:ferrovane:mono", FERROVANE_PLUGIN_NAME " Mono",
-                                      kMonoInputs, kMonoOutputs};
-inline constexpr Variant kStereoVariant{"urn:vornhage:ferrovane:stereo", FERROVANE_PLUGIN_NAME,
-                                        kStereoInputs, kStereoOutputs};
+inline constexpr Variant kMonoVariant{"urn:vornhage:ferrovane:mono",
+                                      FERROVANE_PLUGIN_NAME " Mono",
+                                      kMonoInputs,
+                                      kMonoOutputs,
+                                      "pg:MonoGroup",
+                                      "Soft clipper with oversampling, mono"};
+inline constexpr Variant kStereoVariant{"urn:vornhage:ferrovane:stereo",
+                                        FERROVANE_PLUGIN_NAME,
+                                        kStereoInputs,
+                                        kStereoOutputs,
+                                        "pg:StereoGroup",
+                                        "Soft clipper with oversampling, stereo"};
 // In lv2_descriptor's index order.
 inline constexpr const Variant* kVariants[] = {&kMonoVariant, &kStereoVariant};
 

@@ -2,11 +2,13 @@
 
 #include "lv2/lv2_identity.h"
 #include "lv2/lv2_ports.h"
+#include "lv2/lv2_version.h"
 #include "module/factory_entries.h"
 #include "module/module_identity.h"
 
 #include <charconv>
 #include <string>
+#include <string_view>
 
 namespace ferrovane::lv2
 {
@@ -16,11 +18,20 @@ namespace
 
 constexpr const char* kLicenseUri = "urn:vornhage:ferrovane:license";
 
+constexpr ProductVersion kVersion{FERROVANE_VERSION_MAJOR, FERROVANE_VERSION_MINOR,
+                                  FERROVANE_VERSION_PATCH, FERROVANE_VERSION_TWEAK};
+static_assert(fitsMinorVersion(kVersion), "the version has no LV2 minor version");
+static_assert(minorVersionOf(kVersion) > 0);
+
+// Drive's text is in decibels, the standard unit that hosts know and show.
+static_assert(std::string_view(kDriveParameter.units) == "dB");
+
 void writePrefixes(std::ostream& out)
 {
     out << "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
            "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
            "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+           "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
            "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
            "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
            "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n\n";
@@ -44,19 +55,14 @@ void writeControlPort(std::ostream& out, const ControlPort& port)
     out << "\t\ta lv2:InputPort, lv2:ControlPort ;\n"
         << "\t\tlv2:index " << port.index << " ;\n"
         << "\t\tlv2:symbol \"" << port.symbol << "\" ;\n"
-        << "\t\tlv2:name \"" << port.name << "\" ;\n";
+        << "\t\tlv2:name \"" << port.name << "\" ;\n"
+        << "\t\trdfs:comment \"" << port.comment << "\" ;\n";
     if (port.scale == PortScale::DriveText)
     {
-        // The text that the VST 3 parameter shows, "%.2f", with its units.
         out << "\t\tlv2:default " << decimal(defaultValue) << " ;\n"
             << "\t\tlv2:minimum " << decimal(static_cast<float>(-kDriveTextLimit)) << " ;\n"
             << "\t\tlv2:maximum " << decimal(static_cast<float>(kDriveTextLimit)) << " ;\n"
-            << "\t\tunits:unit [\n"
-            << "\t\t\ta units:Unit ;\n"
-            << "\t\t\trdfs:label \"decibels\" ;\n"
-            << "\t\t\tunits:symbol \"" << port.parameter.units << "\" ;\n"
-            << "\t\t\tunits:render \"%.2f " << port.parameter.units << "\"\n"
-            << "\t\t]\n";
+            << "\t\tunits:unit units:db\n";
         return;
     }
     // A two-state switch.
@@ -68,27 +74,55 @@ void writeControlPort(std::ostream& out, const ControlPort& port)
         << "\t\tlv2:maximum " << port.parameter.stepCount << "\n";
 }
 
-void writeAudioPort(std::ostream& out, std::uint32_t index, const AudioPortNames& names,
-                    const char* direction)
+// The plug-in's main input or output group: `direction` is "in" or "out".
+std::string groupUri(const Variant& variant, const char* direction)
 {
-    out << "\t\ta lv2:" << direction << ", lv2:AudioPort ;\n"
+    return std::string("<") + variant.uri + "#" + direction + ">";
+}
+
+void writeAudioPort(std::ostream& out, const Variant& variant, std::uint32_t index,
+                    const AudioPort& port, bool input)
+{
+    out << "\t\ta lv2:" << (input ? "InputPort" : "OutputPort") << ", lv2:AudioPort ;\n"
         << "\t\tlv2:index " << index << " ;\n"
-        << "\t\tlv2:symbol \"" << names.symbol << "\" ;\n"
-        << "\t\tlv2:name \"" << names.name << "\"\n";
+        << "\t\tlv2:symbol \"" << port.symbol << "\" ;\n"
+        << "\t\tlv2:name \"" << port.name << "\" ;\n"
+        << "\t\trdfs:comment \"" << port.comment << "\" ;\n"
+        << "\t\tpg:group " << groupUri(variant, input ? "in" : "out") << " ;\n"
+        << "\t\tlv2:designation " << port.designation << "\n";
+}
+
+void writeGroups(std::ostream& out, const Variant& variant)
+{
+    for (const bool input : {true, false})
+        out << groupUri(variant, input ? "in" : "out") << "\n"
+            << "\ta " << variant.groupClass << ", pg:" << (input ? "InputGroup" : "OutputGroup")
+            << " ;\n"
+            << "\tlv2:symbol \"" << (input ? "in" : "out") << "\" ;\n"
+            << "\tlv2:name \"" << (input ? "Input" : "Output") << "\" .\n\n";
 }
 
 void writePlugin(std::ostream& out, const Variant& variant)
 {
+    writeGroups(out, variant);
     out << '<' << variant.uri << ">\n"
         << "\ta lv2:Plugin, doap:Project, lv2:WaveshaperPlugin ;\n"
         << "\tdoap:name \"" << variant.name << "\" ;\n"
-        << "\tdoap:maintainer [\n\t\tfoaf:name \"" << FERROVANE_VENDOR << "\"\n\t] ;\n"
+        << "\tdoap:shortdesc \"" << variant.shortDescription << "\" ;\n"
+        << "\trdfs:comment \"" << kPluginComment << "\" ;\n"
+        << "\tdoap:maintainer [\n"
+        << "\t\tfoaf:name \"" << FERROVANE_VENDOR << "\" ;\n"
+        << "\t\tfoaf:homepage <" << FERROVANE_HOMEPAGE << "> ;\n"
+        << "\t\tfoaf:mbox <mailto:" << FERROVANE_MAINTAINER_EMAIL << ">\n"
+        << "\t] ;\n"
         << "\tdoap:license <" << kLicenseUri << "> ;\n"
         << "\tdoap:release [\n\t\tdoap:revision \"" << kModuleVersion << "\"\n\t] ;\n"
-        << "\tlv2:minorVersion " << FERROVANE_LV2_MINOR_VERSION << " ;\n"
-        << "\tlv2:microVersion " << FERROVANE_LV2_MICRO_VERSION << " ;\n"
+        << "\tlv2:minorVersion " << minorVersionOf(kVersion) << " ;\n"
+        << "\tlv2:microVersion " << kMicroVersion << " ;\n"
         << "\tlv2:optionalFeature lv2:hardRTCapable ;\n"
         << "\tui:ui <" << kUiUri << "> ;\n"
+        << "\tpg:mainInput " << groupUri(variant, "in") << " ;\n"
+        << "\tpg:mainOutput " << groupUri(variant, "out") << " ;\n"
         << "\tlv2:port [\n";
     const char* separator = "\t] , [\n";
     for (std::uint32_t i = 0; i < kControlPortCount; ++i)
@@ -98,12 +132,12 @@ void writePlugin(std::ostream& out, const Variant& variant)
     }
     for (std::uint32_t c = 0; c < variant.channels(); ++c)
     {
-        writeAudioPort(out, variant.inputPort(c), variant.inputs[c], "InputPort");
+        writeAudioPort(out, variant, variant.inputPort(c), variant.inputs[c], true);
         out << separator;
     }
     for (std::uint32_t c = 0; c < variant.channels(); ++c)
     {
-        writeAudioPort(out, variant.outputPort(c), variant.outputs[c], "OutputPort");
+        writeAudioPort(out, variant, variant.outputPort(c), variant.outputs[c], false);
         out << (c + 1 < variant.channels() ? separator : "\t] .\n\n");
     }
 }
@@ -140,12 +174,14 @@ void writeUi(std::ostream& out)
     // Instantiation fails without a parent window, but the feature is only
     // declared optional: every host that embeds an X11 UI passes one, and a
     // required feature is one more thing for a host to turn the UI down for.
-    // The host's idle calls drive the refresh and the events; resizing and
-    // touch are used when offered.
+    // The host's idle calls drive the refresh and the events; the host's
+    // resizing and touch are used when offered. The extension data are what
+    // extension_data answers: the idle interface, and resize for a host that
+    // resizes the parent window.
     out << '<' << kUiUri << ">\n"
         << "\ta ui:X11UI ;\n"
         << "\tlv2:optionalFeature ui:parent, ui:idleInterface, ui:resize, ui:touch ;\n"
-        << "\tlv2:extensionData ui:idleInterface .\n";
+        << "\tlv2:extensionData ui:idleInterface, ui:resize .\n";
 }
 
 } // namespace ferrovane::lv2

@@ -28,7 +28,7 @@ const std::string kUiLibrary = FERROVANE_LV2_BUNDLE "/" FERROVANE_LV2_UI_BINARY;
 TEST(Lv2LibraryTest, DspLibraryNeedsOnlyTheRuntimes)
 {
     // The sanitizers' runtimes come in with an instrumented build.
-    const std::set<std::string> runtimes = {"libc.so.6",    "libm.so.6",    "libstdc++.so.6",
+    const std::set<std::string> runtimes = {"libc.so.6",     "libm.so.6",    "libstdc++.so.6",
                                             "libgcc_s.so.1", "libasan.so.8", "libubsan.so.1"};
     const auto needed = neededLibraries(kPluginLibrary);
     ASSERT_TRUE(needed.has_value());

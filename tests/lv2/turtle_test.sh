@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# The bundle's Turtle as the LV2 tools read it: valid against the schemas
-# that lv2-dev installs, and both plug-ins listed by lv2info with every port,
-# range, default and designation. Argument: the folder holding Ferrovane.lv2.
+# The bundle's Turtle as the LV2 tools read it: valid by lv2_validate against
+# the schemas that lv2-dev installs, and both plug-ins listed by lv2info with
+# their maintainer, their libraries and every port, range, default, port
+# group and designation. Argument: the folder holding Ferrovane.lv2.
 set -euo pipefail
 lv2_folder=$1
 bundle=$lv2_folder/Ferrovane.lv2
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
-mapfile -t schemas < <(dpkg-query -L lv2-dev | grep '^/usr/lib/lv2/.*\.ttl$')
-[ ${#schemas[@]} -gt 0 ] || fail "no schemas from lv2-dev"
-validation=$(sord_validate "${schemas[@]}" "$bundle"/*.ttl 2>&1) && grep -q '^Found 0 errors' <<<"$validation" ||
-  fail "sord_validate: $validation"
+validation=$(lv2_validate "$bundle"/*.ttl 2>&1 | grep -v '^Skipping file') &&
+  grep -q '^Found 0 errors' <<<"$validation" || fail "lv2_validate: $validation"
 
 # One port as lv2info prints it: from "Port N:" to the next blank line.
 port() { awk -v want="	Port $2:" '$0 == want {on = 1} on && /^$/ {exit} on' <<<"$1"; }
@@ -24,6 +23,10 @@ for variant in mono:1 stereo:2; do
   info=$(lv2info "$uri" 2>&1) || { fail "lv2info $uri: $info"; continue; }
   grep -qE 'Class: +Waveshaper Plugin' <<<"$info" || fail "$uri: class"
   grep -qE 'Author: +Vornhage' <<<"$info" || fail "$uri: author"
+  grep -qE 'Author Email: +mailto:[^@ ]+@vornhage\.example$' <<<"$info" || fail "$uri: author's e-mail"
+  grep -qE 'Author Homepage: +https://vornhage\.example/$' <<<"$info" || fail "$uri: author's homepage"
+  grep -qE "^	Binary: +file://.*/Ferrovane\.so$" <<<"$info" || fail "$uri: plug-in library"
+  grep -qE "^			Binary: +file://.*/Ferrovane_ui\.so$" <<<"$info" || fail "$uri: UI library"
   grep -qE 'Optional Features: +http://lv2plug.in/ns/lv2core#hardRTCapable' <<<"$info" ||
     fail "$uri: hardRTCapable"
   grep -q 'Required Features' <<<"$info" && fail "$uri requires a feature"
@@ -45,15 +48,32 @@ for variant in mono:1 stereo:2; do
     'Minimum:     0.000000' 'Maximum:     1.000000' 'Default:     1.000000' 'lv2core#toggled'; do
     expect "$info" 3 "$field"
   done
+  # Each direction one port group of the plug-in's channels.
+  [ "$channels" -eq 1 ] && designations=(center) || designations=(left right)
   for ((c = 0; c < channels; ++c)); do
-    expect "$info" $((4 + c)) 'lv2core#AudioPort'
-    expect "$info" $((4 + c)) 'lv2core#InputPort'
-    expect "$info" $((4 + channels + c)) 'lv2core#AudioPort'
-    expect "$info" $((4 + channels + c)) 'lv2core#OutputPort'
+    for p in $((4 + c)):InputPort:in $((4 + channels + c)):OutputPort:out; do
+      IFS=: read -r index direction group <<<"$p"
+      for field in 'lv2core#AudioPort' "lv2core#$direction" "Group:       $uri#$group" \
+        "Designation: http://lv2plug.in/ns/ext/port-groups#${designations[c]}"; do
+        expect "$info" "$index" "$field"
+      done
+    done
   done
   [ -z "$(port "$info" $((4 + 2 * channels)))" ] || fail "$uri has more ports"
 done
-# The Drive text: the VST 3 parameter's "%.2f" with its units.
-grep -qF 'units:render "%.2f dB"' "$bundle/ferrovane.ttl" || fail "Drive's units"
+# Drive in the standard unit that hosts show; groups that the plug-ins name
+# as their main input and output; a release version (even, not 0).
+grep -qF 'units:unit units:db' "$bundle/ferrovane.ttl" || fail "Drive's units"
+for variant in mono stereo; do
+  for main in mainInput:in mainOutput:out; do
+    grep -qF "pg:${main%:*} <urn:vornhage:ferrovane:$variant#${main#*:}>" "$bundle/ferrovane.ttl" ||
+      fail "$variant: no pg:${main%:*}"
+  done
+done
+mapfile -t minors < <(sed -n 's/^\tlv2:minorVersion \([0-9]*\) ;$/\1/p' "$bundle/ferrovane.ttl")
+[ ${#minors[@]} -eq 2 ] || fail "${#minors[@]} minor versions for two plug-ins"
+for minor in "${minors[@]}"; do
+  [ "$minor" -gt 0 ] && [ $((minor % 2)) -eq 0 ] || fail "minor version $minor is not a release's"
+done
 
 [ $failed -eq 0 ] && echo "1 passed, 0 failed" || { echo "0 passed, 1 failed"; exit 1; }

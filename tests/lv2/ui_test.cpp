@@ -11,6 +11,7 @@
 #include "hosting/xvfbserver.h"
 #include "lv2/lv2_identity.h"
 #include "lv2/lv2_ports.h"
+#include "lv2/lv2_turtle.h"
 #include "vstgui/linux/linuxresources.h"
 
 #include <dlfcn.h>
@@ -23,9 +24,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -296,6 +301,23 @@ TEST_F(UiTest, WorksWithoutResizeOrTouch)
     EXPECT_TRUE(record.touches.empty());
     EXPECT_TRUE(record.sizes.empty());
     EXPECT_TRUE(idleUntil([&] { return shows(0.8, false, false); }));
+}
+
+// The Turtle's lv2:extensionData, as prefixed names of the UI extension,
+// against what extension_data answers among the UI extension's interfaces.
+TEST_F(UiTest, TurtleListsTheExtensionDataItAnswers)
+{
+    std::ifstream file(FERROVANE_LV2_BUNDLE "/" + std::string(lv2::kUiFile));
+    const std::string turtle((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+    std::smatch listed;
+    ASSERT_TRUE(std::regex_search(turtle, listed, std::regex("lv2:extensionData ([^.;]*)")));
+    for (const char* uri : {LV2_UI__idleInterface, LV2_UI__showInterface, LV2_UI__resize})
+    {
+        const std::string name = "ui:" + std::string(uri).substr(std::strlen(LV2_UI_PREFIX));
+        const bool inTurtle = std::regex_search(listed[1].str(), std::regex("\\b" + name + "\\b"));
+        EXPECT_EQ(inTurtle, descriptor->extension_data(uri) != nullptr) << name;
+    }
 }
 
 TEST_F(UiTest, RefusesAHostWithoutAParentWindow)
