@@ -14,6 +14,10 @@ packages=(
   libsndfile1-dev
   # The LV2 bundle: its headers and schemas, and the LV2 tools its tests run.
   lv2-dev lilv-utils sordi
+  # The headless LV2 hosts that the tests play the bundle in: GStreamer's lv2
+  # element (bad; wavparse, wavenc and audioconvert come with it from good
+  # and base) with gst-launch-1.0, and ffmpeg's lv2 filter.
+  gstreamer1.0-plugins-bad gstreamer1.0-tools ffmpeg
   # The editor tests write PNG files of their own.
   zlib1g-dev
   xvfb xauth
