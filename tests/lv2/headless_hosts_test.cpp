@@ -69,7 +69,10 @@ TEST_P(HeadlessHostTest, GivesLv2applysBits)
     const std::string reference =
         hostCommand("lv2apply -i " + path("in.wav") + " -o " + path("lv2apply.wav") +
                     " -c drive 12 -c hq 1 -c bw 1 " + pluginUri(channels));
-    const std::string run = hostCommand(command(host, channels));
+    // GStreamer's plug-ins, its lv2 element among them, leave memory
+    // allocated at its exit.
+    const std::string run = hostCommand(
+        command(host, channels), host == Host::GStreamer ? Leaks::HostLeaves : Leaks::Checked);
     ASSERT_EQ(std::system(reference.c_str()), 0) << reference;
     ASSERT_EQ(std::system(run.c_str()), 0) << run;
 

@@ -84,11 +84,13 @@ std::string RenderFolder::path(const char* name) const
     return (folder / name).string();
 }
 
-std::string RenderFolder::hostCommand(const std::string& arguments)
+std::string RenderFolder::hostCommand(const std::string& arguments, Leaks leaks)
 {
 #ifdef FERROVANE_SANITIZER_PRELOAD
-    return "LD_PRELOAD=" FERROVANE_SANITIZER_PRELOAD " " + arguments;
+    const std::string unchecked = leaks == Leaks::HostLeaves ? "ASAN_OPTIONS=detect_leaks=0 " : "";
+    return unchecked + "LD_PRELOAD=" FERROVANE_SANITIZER_PRELOAD " " + arguments;
 #else
+    static_cast<void>(leaks);
     return arguments;
 #endif
 }

@@ -47,8 +47,14 @@ protected:
     std::string path(const char* name) const;
     // Runs `arguments` with a host program as lv2apply is run: in a sanitizer
     // build, with the sanitizer's runtime loaded first, which an instrumented
-    // plug-in library needs.
-    static std::string hostCommand(const std::string& arguments);
+    // plug-in library needs, and without its leak check for a host whose own
+    // libraries leave memory allocated at its exit.
+    enum class Leaks
+    {
+        Checked,
+        HostLeaves,
+    };
+    static std::string hostCommand(const std::string& arguments, Leaks leaks = Leaks::Checked);
 
     std::filesystem::path folder;
 };
