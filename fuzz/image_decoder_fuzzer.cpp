@@ -12,13 +12,23 @@
 
 #include <cstdint>
 
+namespace
+{
+
+// The editor's largest picture: its 3087-pixel knob strip and 169-pixel
+// background at a display scale of 3.
+constexpr VSTGUI::ImageBounds kBounds{3 * 169, 3 * 3087};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     using namespace VSTGUI;
+    setLargestImage(kBounds);
     if (std::unique_ptr<CairoBitmap> bitmap = CairoBitmap::decode(data, size))
     {
-        FUZZ_CHECK(bitmap->getWidth() >= 1 && bitmap->getWidth() <= kMaxImageWidth);
-        FUZZ_CHECK(bitmap->getHeight() >= 1 && bitmap->getHeight() <= kMaxImageHeight);
+        FUZZ_CHECK(bitmap->getWidth() >= 1 && bitmap->getWidth() <= kBounds.width);
+        FUZZ_CHECK(bitmap->getHeight() >= 1 && bitmap->getHeight() <= kBounds.height);
         cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
         cairo_t* context = cairo_create(target);
         cairo_set_source_surface(context, bitmap->getSurface(), -1.0, -1.0);

@@ -1,5 +1,7 @@
 #include "vstgui/imagebounds.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,12 +30,26 @@ std::uint32_t littleEndian32(const unsigned char* p)
            static_cast<std::uint32_t>(p[1]) << 8 | p[0];
 }
 
+std::atomic<int> largestWidth{0};
+std::atomic<int> largestHeight{0};
+
 bool fits(std::int64_t width, std::int64_t height)
 {
-    return width <= kMaxImageWidth && height <= kMaxImageHeight;
+    return width <= largestWidth.load() && height <= largestHeight.load();
 }
 
 } // namespace
+
+void setLargestImage(ImageBounds bounds)
+{
+    largestWidth = std::max(bounds.width, 0);
+    largestHeight = std::max(bounds.height, 0);
+}
+
+ImageBounds largestImage()
+{
+    return {largestWidth.load(), largestHeight.load()};
+}
 
 bool declaredSizeFits(const unsigned char* data, std::size_t size)
 {

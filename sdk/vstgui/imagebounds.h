@@ -1,8 +1,8 @@
-// The largest images the toolkit decodes: three times the widest and the
-// tallest image the editor draws (the 169-pixel-wide background and the
-// 3087-pixel-tall knob strip), for its largest display scale. An image file
-// whose header declares more is refused before anything is decoded, so that
-// a small file cannot make the editor allocate and fill a huge surface.
+// The largest image the toolkit decodes, which the editor that uses it sets
+// from its own layout before it loads any image. An image file whose header
+// declares more is refused before anything is decoded, so that a small file
+// cannot make the editor allocate and fill a huge surface. Until a bound is
+// set, every PNG and Windows bitmap is refused.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,15 @@
 namespace VSTGUI
 {
 
-inline constexpr int kMaxImageWidth = 3 * 169;
-inline constexpr int kMaxImageHeight = 3 * 3087;
+struct ImageBounds
+{
+    int width;
+    int height;
+};
+
+// Any thread; a bound below 0 counts as 0.
+void setLargestImage(ImageBounds bounds);
+ImageBounds largestImage();
 
 // False for a PNG whose header declares a larger image (or that has no
 // header), and for a Windows bitmap that does; true for anything else,

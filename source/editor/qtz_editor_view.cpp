@@ -1,6 +1,7 @@
 #include "editor/qtz_editor_view.h"
 
 #include "editor/editor_images.h"
+#include "editor/largest_image.h"
 #include "editor/qtz_knob.h"
 #include "parameter_ids.h"
 #include "parameter_table.h"
@@ -40,6 +41,7 @@ void constrain(int32 low, int32& high, int32 base, double scale)
 // The bitmap of an image, holding its pictures for every shipped scale.
 VSTGUI::CBitmap* loadScaled(const ferrovane::ScaledImageNames& names)
 {
+    VSTGUI::setLargestImage(ferrovane::kLargestEditorImage);
     auto* bitmap = new VSTGUI::CBitmap(names[0]);
     for (int i = 1; i < ferrovane::kImageScaleCount; ++i)
         bitmap->addScaledImage(names[i], ferrovane::kImageScales[i]);

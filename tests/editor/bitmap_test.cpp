@@ -2,6 +2,8 @@
 // regard to case, PNG and Windows bitmaps, and 0 x 0 for anything else.
 #include "test_images.h"
 
+#include "editor/largest_image.h"
+
 #include "vstgui/bmpdecoder.h"
 #include "vstgui/cbitmap.h"
 #include "vstgui/imagebounds.h"
@@ -24,7 +26,11 @@ constexpr CCoord kKnobHeight = layout::kKnobSize * layout::kKnobFrames;
 class BitmapTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { setResourcesFolder(images.path()); }
+    void SetUp() override
+    {
+        setLargestImage(kLargestEditorImage);
+        setResourcesFolder(images.path());
+    }
     void TearDown() override { setResourcesFolder(std::string()); }
 
     TestImageFolder images;
@@ -128,17 +134,18 @@ TEST_F(BitmapTest, UndecodableBytesGiveAnEmptyBitmap)
 // bitmap as bytes that do not decode do.
 TEST_F(BitmapTest, ImagesBeyondTheBoundsAreRefused)
 {
+    constexpr int kLargest = static_cast<int>(kLargestImageScale);
     const struct
     {
         int width, height;
         bool loads;
     } cases[] = {
-        {kMaxImageWidth, 1, true},
-        {kMaxImageWidth + 1, 1, false},
-        {1, kMaxImageHeight, true},
-        {1, kMaxImageHeight + 1, false},
-        {3 * layout::kPanelWidth, 3 * layout::kPanelHeight, true},
-        {3 * layout::kKnobSize, 3 * layout::kKnobSize * layout::kKnobFrames, true},
+        {kLargestEditorImage.width, 1, true},
+        {kLargestEditorImage.width + 1, 1, false},
+        {1, kLargestEditorImage.height, true},
+        {1, kLargestEditorImage.height + 1, false},
+        {kLargest * layout::kPanelWidth, kLargest * layout::kPanelHeight, true},
+        {kLargest * layout::kKnobSize, kLargest * layout::kKnobSize * layout::kKnobFrames, true},
     };
     for (const auto& c : cases)
     {
