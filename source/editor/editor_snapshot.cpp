@@ -1,8 +1,7 @@
 #include "editor/editor_snapshot.h"
 
 #include "editor/qtz_editor_view.h"
-#include "vstgui/cairo/cairodrawcontext.h"
-#include "vstgui/cframe.h"
+#include "vstgui/cairo/cairoframeimage.h"
 
 #include <new>
 
@@ -30,24 +29,7 @@ cairo_surface_t* drawEditorSnapshot(Steinberg::Vst::EditController* controller, 
     if (!view->open(nullptr))
         return nullptr;
     VSTGUI::CFrame* frame = view->getFrame();
-    cairo_surface_t* surface = nullptr;
-    if (frame != nullptr && !frame->getViewSize().isEmpty())
-    {
-        surface = cairo_image_surface_create(
-            CAIRO_FORMAT_ARGB32, static_cast<int>(VSTGUI::scaledLength(frame->getWidth(), scale)),
-            static_cast<int>(VSTGUI::scaledLength(frame->getHeight(), scale)));
-        cairo_t* cr = cairo_create(surface);
-        // Drawn from the images made for the scale, as a window at that scale shows it.
-        VSTGUI::CairoDrawContext context(cr, scale);
-        frame->drawRect(&context, frame->getViewSize());
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
-        {
-            cairo_surface_destroy(surface);
-            surface = nullptr;
-        }
-    }
+    cairo_surface_t* surface = frame != nullptr ? VSTGUI::drawFrameImage(*frame, scale) : nullptr;
     view->close();
     return surface;
 }

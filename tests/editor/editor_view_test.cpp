@@ -10,7 +10,7 @@
 #include "hosting/runloop.h"
 #include "parameter_ids.h"
 #include "pluginterfaces/vst/ivstplugview.h"
-#include "vstgui/cairo/cairodrawcontext.h"
+#include "vstgui/cairo/cairoframeimage.h"
 #include "vstgui/cframe.h"
 #include "vstgui/cmoviebutton.h"
 
@@ -36,21 +36,6 @@ using namespace Steinberg::Vst;
 using Call = Hosting::HandlerCall;
 
 void* const kNoWindow = reinterpret_cast<void*>(0x42);
-
-// The open view's frame drawn into an image at `scale`; the caller destroys it.
-cairo_surface_t* drawOffscreen(QTZ_EditorView& view, double scale)
-{
-    VSTGUI::CFrame* frame = view.getFrame();
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_RGB24, static_cast<int>(VSTGUI::scaledLength(frame->getWidth(), scale)),
-        static_cast<int>(VSTGUI::scaledLength(frame->getHeight(), scale)));
-    cairo_t* cr = cairo_create(surface);
-    VSTGUI::CairoDrawContext context(cr, scale);
-    frame->drawRect(&context, frame->getViewSize());
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    return surface;
-}
 
 std::uint32_t pixelAt(cairo_surface_t* surface, int x, int y)
 {
@@ -135,7 +120,7 @@ TEST_F(EditorViewTest, OffscreenPictureShowsTheValues)
 {
     controller->setParamNormalized(kHQId, 1.0);
     IPtr<QTZ_EditorView> view = attachEditor();
-    cairo_surface_t* surface = drawOffscreen(*view, 1.0);
+    cairo_surface_t* surface = VSTGUI::drawFrameImage(*view->getFrame(), 1.0);
     const auto pixel = [surface](int x, int y)
     {
         return pixelAt(surface, x, y);
@@ -329,7 +314,7 @@ TEST_F(EditorViewTest, OffscreenPictureAtTwiceTheScaleUsesTheTwofoldImages)
 {
     images.addScaledImages(2);
     IPtr<QTZ_EditorView> view = attachEditor();
-    cairo_surface_t* surface = drawOffscreen(*view, 2.0);
+    cairo_surface_t* surface = VSTGUI::drawFrameImage(*view->getFrame(), 2.0);
     const auto pixel = [surface](int x, int y)
     {
         return pixelAt(surface, x, y);
