@@ -1,6 +1,6 @@
 #include "arithmetic_floor.h"
 
-#include "dsp/channel_routes.h"
+#include "dsp/oversampling_filter.h"
 #include "dsp/oversampling.h"
 #include "dsp/wavefront_block.h"
 
@@ -12,18 +12,6 @@ namespace
 {
 
 constexpr int kStages = WavefrontBlock::kStages;
-
-// The real coefficients, lane by lane as the kernel holds them.
-WavefrontBlock coefficients(int channels)
-{
-    ChannelFilters filters[WavefrontBlock::kMaxChannels];
-    const OversamplingFilter* up[] = {&filters[0].up, &filters[1].up};
-    const OversamplingFilter* down[] = {&filters[0].down, &filters[1].down};
-    WavefrontBlock block{};
-    block.channels = channels;
-    OversamplingFilter::toLanes(block, up, down);
-    return block;
-}
 
 // A vector of kWidth doubles; the size of a vector type must be spelled out.
 template <int kWidth>
@@ -47,7 +35,7 @@ struct Vector<8>
 // kWidth doubles a vector, kVectors vectors, 8 * frames steps. Each file-level
 // copy is compiled for its own target through the attribute on its caller.
 template <int kWidth, int kVectors>
-[[gnu::always_inline]] inline void floorSteps(const WavefrontBlock& block, int frames)
+[[gnu::always_inline]] inline void floorSteps(int channels, int frames)
 {
     using V = typename Vector<kWidth>::Type;
     V f1[kVectors], f2[kVectors], s1[kVectors], s2[kVectors], y[kVectors];
@@ -60,9 +48,11 @@ template <int kWidth, int kVectors>
     for (int j = 0; j < kVectors; ++j)
         for (int i = 0; i < kWidth; ++i)
         {
-            const int lane = (j * kWidth + i) % (kStages * block.channels);
-            f1[j][i] = block.feedback1[lane];
-            f2[j][i] = block.feedback2[lane];
+            // The real coefficients, stage * channels + channel a lane.
+            const int lane = (j * kWidth + i) % (kStages * channels);
+            const int section = lane / channels % OversamplingFilter::kSectionCount;
+            f1[j][i] = OversamplingFilter::kFeedback1[section];
+            f2[j][i] = OversamplingFilter::kFeedback2[section];
             s1[j][i] = 0.0;
             s2[j][i] = 0.0;
             y[j][i] = 0.5;
@@ -92,11 +82,10 @@ constexpr int kVectorsOf = (kStages * kChannels + kWidth - 1) / kWidth;
 template <int kWidth>
 [[gnu::always_inline]] inline void floorOfWidth(int channels, int frames)
 {
-    const WavefrontBlock block = coefficients(channels);
     if (channels == 1)
-        floorSteps<kWidth, kVectorsOf<kWidth, 1>>(block, frames);
+        floorSteps<kWidth, kVectorsOf<kWidth, 1>>(channels, frames);
     else
-        floorSteps<kWidth, kVectorsOf<kWidth, 2>>(block, frames);
+        floorSteps<kWidth, kVectorsOf<kWidth, 2>>(channels, frames);
 }
 
 void floorSse2(int channels, int frames)

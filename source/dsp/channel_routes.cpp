@@ -36,9 +36,9 @@ void runTogether(std::span<const RouteChannel> channels, int n, double driveGain
         up[c] = &channels[c].filters->up;
         down[c] = &channels[c].filters->down;
     }
-    OversamplingFilter::toLanes(block, up, down);
+    OversamplingFilter::lendStates(block, up, down);
     runWavefront(block);
-    OversamplingFilter::fromLanes(block, up, down);
+    OversamplingFilter::endWavefrontBlock(block, up, down);
 }
 
 void processOversampled(std::span<const RouteChannel> channels, int n, double driveGain, bool clamp)

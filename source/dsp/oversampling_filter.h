@@ -33,19 +33,48 @@ public:
     static constexpr double kDownGain =
         std::bit_cast<double>(std::uint64_t{0x3BEE8707BF05085B}); // kUpGain / 8
 
+    // Denominator coefficients of the sections, as exact IEEE 754 bit
+    // patterns; every filter has these, and the HQ wavefront holds them as
+    // constants of its own lanes.
+    static constexpr double kFeedback1[kSectionCount] = {
+        std::bit_cast<double>(std::uint64_t{0x3FFD4DCB48B2AC18}), // 1.8314926948321553
+        std::bit_cast<double>(std::uint64_t{0x3FFD472ABFE36D61}), // 1.8298747535362383
+        std::bit_cast<double>(std::uint64_t{0x3FFD3BA04283155E}), // 1.8270571325423002
+        std::bit_cast<double>(std::uint64_t{0x3FFD2E691D9B2462}), // 1.8238307148442563
+        std::bit_cast<double>(std::uint64_t{0x3FFD23F07EC00D95}), // 1.8212742758922549
+        std::bit_cast<double>(std::uint64_t{0x3FFD21595E842B42}), // 1.8206418697397599
+        std::bit_cast<double>(std::uint64_t{0x3FFD2BF8A6FC7082}), // 1.8232351801771363
+        std::bit_cast<double>(std::uint64_t{0x3FFD48CBB6EB8610}), // 1.8302724023163854
+        std::bit_cast<double>(std::uint64_t{0x3FFD7BF4204CAFCB}), // 1.8427621137334309
+        std::bit_cast<double>(std::uint64_t{0x3FFDC83E08CE4CDE}), // 1.8613872856120035
+    };
+    static constexpr double kFeedback2[kSectionCount] = {
+        std::bit_cast<double>(std::uint64_t{0xBFEADB4E70DD6F83}), // -0.83927080196325254
+        std::bit_cast<double>(std::uint64_t{0xBFEAFAF1556475C4}), // -0.8431326549359075
+        std::bit_cast<double>(std::uint64_t{0xBFEB396D683E68A5}), // -0.85076017723192321
+        std::bit_cast<double>(std::uint64_t{0xBFEB953FF0F5CEB0}), // -0.86196896612678664
+        std::bit_cast<double>(std::uint64_t{0xBFEC0C4AC71E0EED}), // -0.87650050058479467
+        std::bit_cast<double>(std::uint64_t{0xBFEC9BF81F81D0A6}), // -0.89403921273926268
+        std::bit_cast<double>(std::uint64_t{0xBFED415CD063C07B}), // -0.91422882748703616
+        std::bit_cast<double>(std::uint64_t{0xBFEDF951EC74F57C}), // -0.93668457205755784
+        std::bit_cast<double>(std::uint64_t{0xBFEEC0809B7C5F18}), // -0.9609988247711696
+        std::bit_cast<double>(std::uint64_t{0xBFEF935DF347AA25}), // -0.98673913493741294
+    };
+
     OversamplingFilter();
 
     // Filter count samples in place; a count of 0 or less does nothing.
     void processUp(double* samples, std::int32_t count);
     void processDown(double* samples, std::int32_t count);
 
-    // The sections of one or two channels' filter pairs, lane by lane, for the
-    // HQ wavefront, and back; the way back ends as every call does, clearing a
+    // The HQ wavefront works on the section states of one or two channels'
+    // filter pairs where they lie: lendStates puts them in the block, and
+    // endWavefrontBlock then ends the block as every call does, clearing a
     // state that is not finite.
-    static void toLanes(WavefrontBlock& block, const OversamplingFilter* const* up,
-                        const OversamplingFilter* const* down);
-    static void fromLanes(const WavefrontBlock& block, OversamplingFilter* const* up,
-                          OversamplingFilter* const* down);
+    static void lendStates(WavefrontBlock& block, OversamplingFilter* const* up,
+                           OversamplingFilter* const* down);
+    static void endWavefrontBlock(const WavefrontBlock& block, OversamplingFilter* const* up,
+                                  OversamplingFilter* const* down);
 
 private:
     void process(double* samples, std::int32_t count, double finalGain);

@@ -1,8 +1,7 @@
 // What the HQ wavefront kernels take for one block: one or two channels'
-// samples, and the coefficients and state of their up and down filters laid
-// out lane by lane. The kernels for the different instruction sets all read
-// and write this one plain layout, so the filters themselves are only touched
-// by code built for every processor.
+// samples, and where the section states of their up and down filters lie. The
+// kernels for the different instruction sets call no function of the filters,
+// so these are only run by code built for every processor.
 #pragma once
 
 #include "dsp/oversampling_filter.h"
@@ -15,7 +14,6 @@ struct WavefrontBlock
     static constexpr int kMaxChannels = 2;
     // The up filter's sections are stages 0 to 9, the down filter's 10 to 19.
     static constexpr int kStages = 2 * OversamplingFilter::kSectionCount;
-    static constexpr int kMaxLanes = kStages * kMaxChannels;
 
     int channels; // 1 or 2
     bool clamp;   // BW on: clamp before the down filter and after decimation
@@ -23,11 +21,10 @@ struct WavefrontBlock
     double driveGain;
     const float* input[kMaxChannels];
     float* output[kMaxChannels];
-    // Lane stage * channels + channel holds that channel's section of that stage.
-    double feedback1[kMaxLanes];
-    double feedback2[kMaxLanes];
-    double state1[kMaxLanes];
-    double state2[kMaxLanes];
+    // Per channel, the up filter's (0) and the down filter's (1) section
+    // states, which the kernel reads and writes in place.
+    double* state1[kMaxChannels][2];
+    double* state2[kMaxChannels][2];
 };
 
 } // namespace ferrovane

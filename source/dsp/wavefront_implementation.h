@@ -46,7 +46,6 @@ struct Lanes;
     struct Lanes<width>                                                                            \
     {                                                                                              \
         typedef double Vector __attribute__((vector_size(8 * (width))));                           \
-        typedef std::int64_t Mask __attribute__((vector_size(8 * (width))));                       \
         typedef float Floats __attribute__((vector_size(4 * (width))));                            \
     }
 FERROVANE_LANES(1);
@@ -55,22 +54,45 @@ FERROVANE_LANES(4);
 FERROVANE_LANES(8);
 #undef FERROVANE_LANES
 
-template <int kWidth, int kChannels, bool kClamp>
+// How a stretch of code clamps the curve's and the decimated output: never,
+// always, or as the block says (the edges, compiled once for both).
+enum Clamping
+{
+    kNoClamp,
+    kClamp,
+    kClampIfBw
+};
+
+template <int kWidth, int kChannels>
 class Wavefront
 {
 public:
     static void run(WavefrontBlock& block)
     {
         Wavefront wave(block);
-        wave.process(block);
+        if (block.n >= kEdgeGroups)
+        {
+            if (block.clamp)
+                wave.wholeBlock<kClamp>(block.n);
+            else
+                wave.wholeBlock<kNoClamp>(block.n);
+        }
+        else
+        {
+            // Shorter blocks frame by frame: each frame's wavefront drains
+            // while it fills, and a frame costs less than the idle lanes of
+            // a longer block's edges.
+            for (int k = 0; k < block.n; ++k)
+                wave.oneFrame();
+        }
         wave.store(block);
     }
 
 private:
     using V = typename Lanes<kWidth>::Vector;
-    using M = typename Lanes<kWidth>::Mask;
     using C = typename Lanes<kChannels>::Vector; // one lane per channel
 
+    static constexpr int kSections = OversamplingFilter::kSectionCount;
     static constexpr int kStages = WavefrontBlock::kStages;
     static constexpr int kStagesPerVector = kWidth / kChannels;
     static constexpr int kVectors = (kStages + kStagesPerVector - 1) / kStagesPerVector;
@@ -87,19 +109,18 @@ private:
 
     // The down filter's first section takes the curve of what the up filter's
     // last section gave at the step before.
-    static constexpr int kCurveStage = OversamplingFilter::kSectionCount;
+    static constexpr int kCurveStage = kSections;
     // Steps between the curve and the down filter's first section: the
     // curve's long latency then stays out of the recursions' critical path
     // (the up filter's last sections share a vector with the down filter's
     // first ones). One host sample's worth, so that in the unrolled steady
     // loop the values in flight stay in fixed registers.
     static constexpr int kCurveDelay = kOversamplingFactor;
-    static constexpr std::int64_t kLatency =
-        kStages - 1 + kCurveDelay; // steps from input to output
-    static constexpr std::int64_t kFactor = kOversamplingFactor;
-    // The first step from which every stage works on a sample of the block,
-    // rounded up to a whole group of eight.
-    static constexpr std::int64_t kSteadyStart = (kLatency + kFactor - 1) / kFactor * kFactor;
+    static constexpr int kLatency = kStages - 1 + kCurveDelay; // steps from input to output
+    static constexpr int kFactor = kOversamplingFactor;
+    // The groups of eight steps at each end of a block in which some stage has
+    // no sample of the block to work on: as many at the start as at the end.
+    static constexpr int kEdgeGroups = (kLatency + kFactor - 1) / kFactor;
     // The curve takes the values of half a ring of steps at once (below), as
     // many vectors as they fill; for a single channel on the widest set, the
     // first half of one.
@@ -108,9 +129,61 @@ private:
     static constexpr int kBatchVectors = (kBatchLanes + kWidth - 1) / kWidth;
 
     static_assert(kWidth % kChannels == 0, "a stage's lanes lie in one vector");
+    static_assert(kCurveDelay == kFactor, "a step's slot in the curve's ring is its phase");
+
+    // How many steps a stage lags behind the input.
+    static constexpr int lagOf(int stage)
+    {
+        return stage + (stage >= kCurveStage ? kCurveDelay : 0);
+    }
+
+    // Whether a stage has a sample of the block to work on at a step of a
+    // group: the fill'th group from the block's first step, the drain'th from
+    // the step after its last input (-1: no such bound). At one frame a block,
+    // both bounds hold at once.
+    static constexpr bool moves(int fill, int drain, int phase, int stage)
+    {
+        const int lag = lagOf(stage);
+        return stage < kStages && (fill < 0 || lag <= fill * kFactor + phase) &&
+               (drain < 0 || lag > drain * kFactor + phase);
+    }
+    static constexpr int nextGroup(int group) { return group < 0 ? -1 : group + 1; }
+
+    // A vector's lanes, one bit each: those of the stages that it holds, and
+    // of those the ones that move on at the step.
+    static constexpr unsigned usedLanes(int vector)
+    {
+        unsigned lanes = 0;
+        for (int i = 0; i < kWidth; ++i)
+            lanes |= stageAt(vector, i) < kStages ? 1u << i : 0u;
+        return lanes;
+    }
+    static constexpr unsigned movingLanes(int fill, int drain, int phase, int vector)
+    {
+        unsigned lanes = 0;
+        for (int i = 0; i < kWidth; ++i)
+            lanes |= moves(fill, drain, phase, stageAt(vector, i)) ? 1u << i : 0u;
+        return lanes;
+    }
+
+    // The constants of a vector's lanes, from a table of the sections' ones;
+    // 0 past the last stage.
+    template <int... kLane>
+    static constexpr V laneConstants(const double* sections, int vector,
+                                     std::integer_sequence<int, kLane...>)
+    {
+        return V{(stageAt(vector, kLane) < kStages ? sections[stageAt(vector, kLane) % kSections]
+                                                   : 0.0)...};
+    }
+
+    static constexpr auto kLanes = std::make_integer_sequence<int, kWidth>{};
+    static constexpr auto kPhases = std::make_integer_sequence<int, kFactor>{};
+    static constexpr auto kVectorIndices = std::make_integer_sequence<int, kVectors>{};
+    static constexpr auto kEdgeIndices = std::make_integer_sequence<int, kEdgeGroups>{};
 
     explicit Wavefront(const WavefrontBlock& block)
         : driveGain(block.driveGain)
+        , clampLimit(block.clamp ? 1.0 : INFINITY)
     {
         for (int j = 0; j < kVectors; ++j)
         {
@@ -118,14 +191,12 @@ private:
             {
                 const int stage = stageAt(j, i);
                 const bool used = stage < kStages;
-                const int lane = stage * kChannels + i % kChannels; // in the block
-                f1[j][i] = used ? block.feedback1[lane] : 0.0;
-                f2[j][i] = used ? block.feedback2[lane] : 0.0;
-                s1[j][i] = used ? block.state1[lane] : 0.0;
-                s2[j][i] = used ? block.state2[lane] : 0.0;
+                const int c = i % kChannels;
+                const int filter = stage / kSections;
+                const int section = stage % kSections;
+                s1[j][i] = used ? block.state1[c][filter][section] : 0.0;
+                s2[j][i] = used ? block.state2[c][filter][section] : 0.0;
                 y[j][i] = 0.0;
-                const int late = stage >= kCurveStage ? kCurveDelay : 0;
-                offset[j][i] = static_cast<double>(stage + late);
             }
         }
         for (int c = 0; c < kChannels; ++c)
@@ -141,66 +212,84 @@ private:
         {
             for (int c = 0; c < kChannels; ++c)
             {
-                const int lane = stage * kChannels + c;
-                block.state1[lane] = s1[vectorOf(stage)][laneOf(stage) + c];
-                block.state2[lane] = s2[vectorOf(stage)][laneOf(stage) + c];
+                const int filter = stage / kSections;
+                const int section = stage % kSections;
+                block.state1[c][filter][section] = s1[vectorOf(stage)][laneOf(stage) + c];
+                block.state2[c][filter][section] = s2[vectorOf(stage)][laneOf(stage) + c];
             }
         }
     }
 
     // Whole groups of eight steps throughout, so that each step's slot in the
-    // curve's ring is fixed. While the wavefront fills and drains, only the
-    // lanes that have a sample of this block to work on move their state on,
-    // and the last group may run past the last step with every lane at rest.
-    void process(const WavefrontBlock& block)
+    // curve's ring is fixed: the edges' groups, where only the lanes with a
+    // sample of this block to work on move their state on, around the steady
+    // ones. The last group may run past the last step with every lane at rest.
+    template <Clamping kClamping>
+    void wholeBlock(int n)
     {
-        static_assert(kSteadyStart % kFactor == 0 && kCurveDelay == kFactor);
-        const std::int64_t fast = kFactor * block.n;
-        const std::int64_t steps = fast + kLatency;
-        const auto phases = std::make_integer_sequence<int, kFactor>{};
-        std::int64_t t = 0;
-        for (; t < steps && t < kSteadyStart; t += kFactor)
-            edgeSample(t, fast, steps);
-        for (; t + kFactor <= fast; t += kFactor)
-            hostSample<false>(t, fast, steps, phases);
-        for (; t < steps; t += kFactor)
-            edgeSample(t, fast, steps);
+        const std::int64_t fast = std::int64_t{kFactor} * n;
+        fill(kEdgeIndices);
+        for (std::int64_t t = kEdgeGroups * kFactor; t < fast; t += kFactor)
+            group<-1, -1, kClamping>(t, kPhases);
+        drain(fast, kEdgeIndices);
     }
 
-    // The edges' groups apart from the steady loop: a few a block, and kept
-    // out of it they spare the compiler one very long stretch of code.
-    [[gnu::noinline]] void edgeSample(std::int64_t t, std::int64_t fast, std::int64_t steps)
+    template <int... kGroup>
+    void fill(std::integer_sequence<int, kGroup...>)
     {
-        hostSample<true>(t, fast, steps, std::make_integer_sequence<int, kFactor>{});
+        (edgeGroup<kGroup, -1>(kGroup * kFactor), ...);
+    }
+
+    template <int... kGroup>
+    void drain(std::int64_t fast, std::integer_sequence<int, kGroup...>)
+    {
+        (edgeGroup<-1, kGroup>(fast + kGroup * kFactor), ...);
+    }
+
+    // A block of one frame, then the next frame's samples.
+    void oneFrame()
+    {
+        frameGroups(std::make_integer_sequence<int, kEdgeGroups + 1>{});
+        for (int c = 0; c < kChannels; ++c)
+        {
+            ++input[c];
+            ++output[c];
+        }
+    }
+
+    template <int... kGroup>
+    void frameGroups(std::integer_sequence<int, kGroup...>)
+    {
+        (edgeGroup < kGroup < kEdgeGroups ? kGroup : -1, kGroup - 1 > (kGroup * kFactor), ...);
+    }
+
+    // The edges' groups apart from the steady loop, each compiled with the
+    // lanes that move on at each of its steps known: a vector none of whose
+    // lanes moves is left alone, and one where some do keeps the others' state
+    // by a blend. Clamping as the block says spares a second copy of each.
+    template <int kFill, int kDrain>
+    [[gnu::noinline]] void edgeGroup(std::int64_t t)
+    {
+        group<kFill, kDrain, kClampIfBw>(t, kPhases);
     }
 
     // Eight steps of one host sample: its value enters at the first, and at
     // one of them a sample that decimation keeps leaves.
-    template <bool kEdge, int... kPhase>
-    [[gnu::always_inline]] inline void hostSample(std::int64_t t, std::int64_t fast,
-                                                  std::int64_t steps,
-                                                  std::integer_sequence<int, kPhase...>)
+    template <int kFill, int kDrain, Clamping kClamping, int... kPhase>
+    [[gnu::always_inline]] inline void group(std::int64_t t, std::integer_sequence<int, kPhase...>)
     {
-        (hostStep<kEdge, kPhase>(t + kPhase, fast, steps), ...);
+        (hostStep<kFill, kDrain, kClamping, kPhase>(t + kPhase), ...);
     }
 
-    template <bool kEdge, int kPhase>
-    [[gnu::always_inline]] inline void hostStep(std::int64_t now, std::int64_t fast,
-                                                std::int64_t steps)
+    template <int kFill, int kDrain, Clamping kClamping, int kPhase>
+    [[gnu::always_inline]] inline void hostStep(std::int64_t now)
     {
-        M active[kEdge ? kVectors : 1];
-        if constexpr (kEdge)
-        {
-            const V at = splat(static_cast<double>(now));
-            const V end = splat(static_cast<double>(now - fast));
-#pragma GCC unroll 20
-            for (int j = 0; j < kVectors; ++j)
-                active[j] = (M)(offset[j] <= at) & (M)(offset[j] > end);
-        }
-        step<kEdge, kPhase>(kPhase == 0 && now < fast ? entering(now / kFactor) : V{}, active);
-        if constexpr (kPhase == kLatency % kFactor)
-            if (!kEdge || (now >= kLatency && now < steps))
-                leave((now - kLatency) / kFactor);
+        V in = {};
+        if constexpr (kPhase == 0 && moves(kFill, kDrain, kPhase, 0))
+            in = entering(now / kFactor);
+        step<kFill, kDrain, kClamping, kPhase>(in, kVectorIndices);
+        if constexpr (kPhase == kLatency % kFactor && moves(kFill, kDrain, kPhase, kStages - 1))
+            leave<kClamping>((now - kLatency) / kFactor);
     }
 
     // The host samples of index k in the lanes that shift into stage 0. A
@@ -218,6 +307,7 @@ private:
     }
 
     // Decimation: the down filter's output as host sample k.
+    template <Clamping kClamping>
     void leave(std::int64_t k) const
     {
         constexpr int kOutStage = kStages - 1;
@@ -226,22 +316,19 @@ private:
                       OversamplingFilter::kDownGain;
         using F = typename Lanes<kChannels>::Floats;
         F samples = __builtin_convertvector(out, F);
-        if constexpr (kClamp)
-        {
-            // As selections rather than branches, which a loud signal would
-            // take at random; NaN compares false and stays.
-            const F one = splat<F, kChannels>(1.0f);
-            samples = samples > one ? one : samples;
-            samples = samples < -one ? -one : samples;
-        }
+        if constexpr (kClamping == kClamp)
+            samples = clampTo(samples, splat<F, kChannels>(1.0f));
+        else if constexpr (kClamping == kClampIfBw)
+            samples = clampTo(samples, splat<F, kChannels>(static_cast<float>(clampLimit)));
         for (int c = 0; c < kChannels; ++c)
             output[c][k] = samples[c];
     }
 
-    // One step, in slot kSlot of the curve's ring. At the edges, active says
-    // which lanes move on.
-    template <bool kEdge, int kSlot>
-    [[gnu::always_inline]] inline void step(V entering, const M* active)
+    // One step, in slot kSlot of the curve's ring. From the last vector down,
+    // so that each one still reads what the vector before it gave at the last
+    // step.
+    template <int kFill, int kDrain, Clamping kClamping, int kSlot, int... kIndex>
+    [[gnu::always_inline]] inline void step(V entering, std::integer_sequence<int, kIndex...>)
     {
         const V guard = splat(OversamplingFilter::kGuardOffset);
         // x * 2 as a multiplication: the compiler would make it x + x, the
@@ -250,46 +337,65 @@ private:
         V two = splat(2.0);
         asm("" : "+x"(two));
         const V last = y[kVectors - 1];
-        // From the last vector down, so that each one still reads what the
-        // vector before it gave at the last step.
-#pragma GCC unroll 20
-        for (int j = kVectors - 1; j >= 0; --j)
+        (vectorStep<kFill, kDrain, kClamping, kSlot, kVectors - 1 - kIndex>(entering, last, guard,
+                                                                            two),
+         ...);
+    }
+
+    // Vector j's sections, one step on. A stage that does not move keeps its
+    // state; what it gives goes to a stage that does not move either.
+    template <int kFill, int kDrain, Clamping kClamping, int kSlot, int kJ>
+    [[gnu::always_inline]] inline void vectorStep(V entering, V last, V guard, V two)
+    {
+        V x;
+        if constexpr (kJ == 0)
+            x = shiftIn(entering, last, kLanes);
+        else
+            x = y[kJ - 1];
+        if constexpr (kJ == vectorOf(kCurveStage))
+            passCurve<kFill, kDrain, kClamping, kSlot>(x, kLanes);
+        constexpr unsigned kMoving = movingLanes(kFill, kDrain, kSlot, kJ);
+        if constexpr (kMoving != 0)
         {
-            V x = j == 0 ? shiftIn(entering, last, std::make_integer_sequence<int, kWidth>{})
-                         : y[j - 1];
-            if (j == vectorOf(kCurveStage))
-                passCurve<kSlot>(x, std::make_integer_sequence<int, kWidth>{});
-            const V out = ((x + s1[j]) + guard) - guard;
-            V next1 = (out * f1[j] + x * two) + s2[j];
-            V next2 = out * f2[j] + x;
-            if constexpr (kEdge)
+            constexpr V f1 = laneConstants(OversamplingFilter::kFeedback1, kJ, kLanes);
+            constexpr V f2 = laneConstants(OversamplingFilter::kFeedback2, kJ, kLanes);
+            const V out = ((x + s1[kJ]) + guard) - guard;
+            V next1 = (out * f1 + x * two) + s2[kJ];
+            V next2 = out * f2 + x;
+            if constexpr (kMoving != usedLanes(kJ))
             {
-                next1 = select(active[j], next1, s1[j]);
-                next2 = select(active[j], next2, s2[j]);
+                // Lanes past the last stage move on, as in the steady loop.
+                constexpr unsigned kTaken = kMoving | ~usedLanes(kJ);
+                next1 = blend<kTaken>(next1, s1[kJ], kLanes);
+                next2 = blend<kTaken>(next2, s2[kJ], kLanes);
             }
-            s1[j] = next1;
-            s2[j] = next2;
-            y[j] = out;
+            s1[kJ] = next1;
+            s2[kJ] = next2;
+            y[kJ] = out;
         }
     }
 
     // Where in the curve's batches a step's values lie: the batch, then the
     // lane of its first channel counted across the batch's vectors.
-    static constexpr int batchOf(int slot)
-    {
-        return slot / kBatchSteps;
-    }
-    static constexpr int batchLaneOf(int slot)
-    {
-        return slot % kBatchSteps * kChannels;
-    }
+    static constexpr int batchOf(int slot) { return slot / kBatchSteps; }
+    static constexpr int batchLaneOf(int slot) { return slot % kBatchSteps * kChannels; }
     static constexpr int kCurveLane = laneOf(kCurveStage);
+
+    // Whether the down filter's first section takes any value of a batch
+    // that the group sends through the curve: it does so in the next group.
+    static constexpr bool batchTaken(int fill, int drain, int batch)
+    {
+        bool taken = false;
+        for (int slot = batch * kBatchSteps; slot < (batch + 1) * kBatchSteps; ++slot)
+            taken = taken || moves(nextGroup(fill), nextGroup(drain), slot, kCurveStage);
+        return taken;
+    }
 
     // The down filter's first section takes what the curve made kCurveDelay
     // steps ago of the up filter's last section's output; the slot's last
-    // step sends its batch through the curve. The lanes move by shuffles
-    // within registers.
-    template <int kSlot, int... kLane>
+    // step sends its batch through the curve, unless no value of it is taken.
+    // The lanes move by shuffles within registers.
+    template <int kFill, int kDrain, Clamping kClamping, int kSlot, int... kLane>
     [[gnu::always_inline]] inline void passCurve(V& x, std::integer_sequence<int, kLane...>)
     {
         constexpr int kBatch = batchOf(kSlot);
@@ -299,8 +405,8 @@ private:
         into = __builtin_shufflevector(into, x, pickLane(kLane, kFirst, kWidth + kCurveLane)...);
         x = __builtin_shufflevector(x, shaped[kBatch][kPiece],
                                     pickLane(kLane, kCurveLane, kWidth + kFirst)...);
-        if constexpr (kSlot % kBatchSteps == kBatchSteps - 1)
-            curve(kBatch);
+        if constexpr (kSlot % kBatchSteps == kBatchSteps - 1 && batchTaken(kFill, kDrain, kBatch))
+            curve<kClamping>(kBatch);
     }
 
     // Shuffle index of lane: one of the kChannels lanes from first on takes
@@ -313,20 +419,28 @@ private:
     // The up filter's final gain, the drive gain, the curve, and with BW on
     // the clamp of the eightfold signal, for one batch: lane by lane these are
     // the operations of one sample.
+    template <Clamping kClamping>
     [[gnu::always_inline]] inline void curve(int batch)
     {
         for (int i = 0; i < kBatchVectors; ++i)
         {
             V out = softClipCurve(driveGain * (collected[batch][i] * OversamplingFilter::kUpGain));
-            if constexpr (kClamp)
-            {
-                // Above 1 becomes 1, below -1 becomes -1; NaN compares false and stays.
-                const V one = splat(1.0);
-                out = out > one ? one : out;
-                out = out < -one ? -one : out;
-            }
+            if constexpr (kClamping == kClamp)
+                out = clampTo(out, splat(1.0));
+            else if constexpr (kClamping == kClampIfBw)
+                out = clampTo(out, splat(clampLimit));
             shaped[batch][i] = out;
         }
+    }
+
+    // Above limit becomes limit, below -limit becomes -limit; NaN compares
+    // false and stays. As selections rather than branches, which a loud signal
+    // would take at random. An infinite limit changes nothing.
+    template <typename T>
+    static T clampTo(T v, T limit)
+    {
+        v = v > limit ? limit : v;
+        return v < -limit ? -limit : v;
     }
 
     // The last kChannels lanes of previous, then lanes [0, kWidth - kChannels)
@@ -343,9 +457,12 @@ private:
         return __builtin_shufflevector(v, v, (kFirst + kLane)...);
     }
 
-    static V select(M mask, V yes, V no)
+    // The lanes whose bit is set from taken, the others from kept.
+    template <unsigned kTaken, int... kLane>
+    static V blend(V taken, V kept, std::integer_sequence<int, kLane...>)
     {
-        return (V)(((M)yes & mask) | ((M)no & ~mask));
+        return __builtin_shufflevector(kept, taken,
+                                       ((kTaken >> kLane & 1u) ? kWidth + kLane : kLane)...);
     }
 
     template <typename T = V, int kCount = kWidth, typename S = double>
@@ -357,12 +474,9 @@ private:
         return v;
     }
 
-    V f1[kVectors];
-    V f2[kVectors];
     V s1[kVectors];
     V s2[kVectors];
-    V y[kVectors];      // what each stage gave at the last step
-    V offset[kVectors]; // how many steps each lane lags behind the input
+    V y[kVectors]; // what each stage gave at the last step
     // Values on their way through the curve to the down filter, in two
     // batches of half a ring each. Step t leaves the up filter's output in
     // slot t % kCurveDelay of collected and takes from the same slot of shaped
@@ -375,25 +489,16 @@ private:
     const float* input[kChannels];
     float* output[kChannels];
     double driveGain;
+    double clampLimit; // 1 with BW on, else infinite
 };
 
 template <int kWidth>
 void wavefrontOfWidth(WavefrontBlock& block)
 {
     if (block.channels == 1)
-    {
-        if (block.clamp)
-            Wavefront<kWidth, 1, true>::run(block);
-        else
-            Wavefront<kWidth, 1, false>::run(block);
-    }
+        Wavefront<kWidth, 1>::run(block);
     else
-    {
-        if (block.clamp)
-            Wavefront<kWidth, 2, true>::run(block);
-        else
-            Wavefront<kWidth, 2, false>::run(block);
-    }
+        Wavefront<kWidth, 2>::run(block);
 }
 
 } // namespace
