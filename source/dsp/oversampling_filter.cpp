@@ -65,6 +65,8 @@ void OversamplingFilter::endWavefrontBlock(const WavefrontBlock& block,
                                            OversamplingFilter* const* up,
                                            OversamplingFilter* const* down)
 {
+    if (block.finite)
+        return;
     for (int c = 0; c < block.channels; ++c)
     {
         up[c]->clearStateIfNotFinite();

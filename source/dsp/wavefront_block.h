@@ -25,6 +25,7 @@ struct WavefrontBlock
     // states, which the kernel reads and writes in place.
     double* state1[kMaxChannels][2];
     double* state2[kMaxChannels][2];
+    bool finite; // set by the kernel: every state it leaves is finite
 };
 
 } // namespace ferrovane

@@ -185,20 +185,7 @@ private:
         : driveGain(block.driveGain)
         , clampLimit(block.clamp ? 1.0 : INFINITY)
     {
-        for (int j = 0; j < kVectors; ++j)
-        {
-            for (int i = 0; i < kWidth; ++i)
-            {
-                const int stage = stageAt(j, i);
-                const bool used = stage < kStages;
-                const int c = i % kChannels;
-                const int filter = stage / kSections;
-                const int section = stage % kSections;
-                s1[j][i] = used ? block.state1[c][filter][section] : 0.0;
-                s2[j][i] = used ? block.state2[c][filter][section] : 0.0;
-                y[j][i] = 0.0;
-            }
-        }
+        load(block, kVectorIndices);
         for (int c = 0; c < kChannels; ++c)
         {
             input[c] = block.input[c];
@@ -206,18 +193,70 @@ private:
         }
     }
 
-    void store(WavefrontBlock& block) const
+    // Lane by lane from where the filters hold the states, each at an offset
+    // known when compiled; what no stage reads starts at 0.
+    template <int... kJ>
+    void load(const WavefrontBlock& block, std::integer_sequence<int, kJ...>)
     {
-        for (int stage = 0; stage < kStages; ++stage)
+        ((s1[kJ] = gather<kJ>(block.state1, kLanes)), ...);
+        ((s2[kJ] = gather<kJ>(block.state2, kLanes)), ...);
+        ((y[kJ] = V{}), ...);
+        for (int batch = 0; batch < 2; ++batch)
         {
-            for (int c = 0; c < kChannels; ++c)
+            for (int i = 0; i < kBatchVectors; ++i)
             {
-                const int filter = stage / kSections;
-                const int section = stage % kSections;
-                block.state1[c][filter][section] = s1[vectorOf(stage)][laneOf(stage) + c];
-                block.state2[c][filter][section] = s2[vectorOf(stage)][laneOf(stage) + c];
+                collected[batch][i] = V{};
+                shaped[batch][i] = V{};
             }
         }
+    }
+
+    using States = double* const (&)[WavefrontBlock::kMaxChannels][2];
+
+    template <int kJ, int... kLane>
+    static V gather(States states, std::integer_sequence<int, kLane...>)
+    {
+        return V{stateOf(states, stageAt(kJ, kLane), kLane % kChannels)...};
+    }
+
+    [[gnu::always_inline]] static double stateOf(States states, int stage, int channel)
+    {
+        return stage < kStages ? states[channel][stage / kSections][stage % kSections] : 0.0;
+    }
+
+    void store(WavefrontBlock& block) const
+    {
+        scatter(block, std::make_integer_sequence<int, kStages * kChannels>{});
+        block.finite = allFinite(kVectorIndices);
+    }
+
+    // Lane stage * kChannels + channel of the block's layout, each to where
+    // its filter holds it.
+    template <int... kLane>
+    void scatter(WavefrontBlock& block, std::integer_sequence<int, kLane...>) const
+    {
+        ((block.state1[kLane % kChannels][kLane / kChannels / kSections]
+                      [kLane / kChannels % kSections] =
+              s1[vectorOf(kLane / kChannels)][laneOf(kLane / kChannels) + kLane % kChannels]),
+         ...);
+        ((block.state2[kLane % kChannels][kLane / kChannels / kSections]
+                      [kLane / kChannels % kSections] =
+              s2[vectorOf(kLane / kChannels)][laneOf(kLane / kChannels) + kLane % kChannels]),
+         ...);
+    }
+
+    // x - x is 0 for a finite x and NaN otherwise, and a sum with a NaN in it
+    // is NaN: one sum of every stage's states tells.
+    template <int... kJ>
+    bool allFinite(std::integer_sequence<int, kJ...>) const
+    {
+        V sum = {};
+        ((sum = sum + blend<usedLanes(kJ)>((s1[kJ] - s1[kJ]) + (s2[kJ] - s2[kJ]), V{}, kLanes)),
+         ...);
+        bool finite = true;
+        for (int i = 0; i < kWidth; ++i)
+            finite &= sum[i] == 0.0;
+        return finite;
     }
 
     // Whole groups of eight steps throughout, so that each step's slot in the
@@ -484,8 +523,8 @@ private:
     // sends the batch through the curve, half a ring before its first value
     // is taken, so that the curve's latency stays off the filters' path. In
     // the unrolled steady loop each slot is a fixed lane of a register.
-    V collected[2][kBatchVectors] = {};
-    V shaped[2][kBatchVectors] = {};
+    V collected[2][kBatchVectors];
+    V shaped[2][kBatchVectors];
     const float* input[kChannels];
     float* output[kChannels];
     double driveGain;
