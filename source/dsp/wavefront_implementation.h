@@ -29,6 +29,7 @@
 #include "dsp/soft_clip.h"
 #include "dsp/wavefront_block.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -54,6 +55,31 @@ FERROVANE_LANES(4);
 FERROVANE_LANES(8);
 #undef FERROVANE_LANES
 
+constexpr int kSections = OversamplingFilter::kSectionCount;
+constexpr int kStages = WavefrontBlock::kStages;
+constexpr int kFactor = kOversamplingFactor;
+// The down filter's first section takes the curve of what the up filter's
+// last section gave at the step before.
+constexpr int kCurveStage = kSections;
+// Steps between the curve and the down filter's first section: the curve's
+// long latency then stays out of the recursions' critical path (the up
+// filter's last sections share a vector with the down filter's first ones).
+// One host sample's worth, so that in the unrolled steady loop the values in
+// flight stay in fixed registers, and each step's slot in the curve's ring
+// is its phase.
+constexpr int kCurveDelay = kOversamplingFactor;
+constexpr int kLatency = kStages - 1 + kCurveDelay; // steps from input to output
+// The curve takes the values of half a ring of steps at once, as many
+// vectors as they fill; for a single channel on the widest set, the first
+// half of one.
+constexpr int kBatchSteps = kCurveDelay / 2;
+
+// How many steps a stage lags behind the input.
+constexpr int lagOf(int stage)
+{
+    return stage + (stage >= kCurveStage ? kCurveDelay : 0);
+}
+
 // How a stretch of code clamps the curve's and the decimated output: never,
 // always, or as the block says (the edges, compiled once for both).
 enum Clamping
@@ -63,28 +89,359 @@ enum Clamping
     kClampIfBw
 };
 
+// A T of kCount lanes, each value.
+template <typename T, int kCount, typename S>
+T splat(S value)
+{
+    T v;
+    for (int i = 0; i < kCount; ++i)
+        v[i] = value;
+    return v;
+}
+
+// Above limit becomes limit, below -limit becomes -limit; NaN compares
+// false and stays. As selections rather than branches, which a loud signal
+// would take at random. An infinite limit changes nothing.
+template <typename T>
+T clampTo(T v, T limit)
+{
+    v = v > limit ? limit : v;
+    return v < -limit ? -limit : v;
+}
+
+// The lanes whose bit is set in kTaken from taken, the others from kept.
+template <unsigned kTaken, typename V, int... kLane>
+V blend(V taken, V kept, std::integer_sequence<int, kLane...>)
+{
+    return __builtin_shufflevector(
+        kept, taken, ((kTaken >> kLane & 1u) ? int{sizeof...(kLane)} + kLane : kLane)...);
+}
+
+template <typename V>
+bool allZero(V v)
+{
+    bool zero = true;
+    for (int i = 0; i < int{sizeof(V) / sizeof(double)}; ++i)
+        zero &= v[i] == 0.0;
+    return zero;
+}
+
+// The HQ chain of a block shorter than a Wavefront's edges, frame by frame.
+// Each filter's sections lie in order across the lanes (section k of a
+// vector in lanes k * kChannels on), so that the stages of a vector have
+// their eight samples at nearly the same steps and a frame takes few vector
+// steps; every vector's values move one lane on at each step. The stages
+// keep their lags of the Wavefront, and each lane performs exactly the
+// operations of the one-sample-at-a-time form, in the same order.
+template <int kWidth, int kChannels>
+class FrameWavefront
+{
+public:
+    static void run(WavefrontBlock& block)
+    {
+        FrameWavefront wave(block);
+        for (int k = 0; k < block.n; ++k)
+            wave.frame(k, std::make_integer_sequence<int, kSteps>{});
+        wave.store(block, kVectorIndices);
+    }
+
+private:
+    using V = typename Lanes<kWidth>::Vector;
+    using C = typename Lanes<kChannels>::Vector; // one lane per channel
+
+    static constexpr int kSectionsPerVector = kWidth / kChannels;
+    static constexpr int kVectorsPerFilter =
+        (kSections + kSectionsPerVector - 1) / kSectionsPerVector;
+    // The up filter's vectors, then the down filter's.
+    static constexpr int kVectors = 2 * kVectorsPerFilter;
+    static constexpr int kSteps = lagOf(kStages - 1) + kFactor;
+    static constexpr int kBatchLanes = kBatchSteps * kChannels;
+    static constexpr int kBatchVectors = (kBatchLanes + kWidth - 1) / kWidth;
+
+    static constexpr int filterOf(int vector) { return vector / kVectorsPerFilter; }
+    static constexpr int firstSectionOf(int vector)
+    {
+        return vector % kVectorsPerFilter * kSectionsPerVector;
+    }
+    static constexpr int sectionsOf(int vector)
+    {
+        return std::min(kSectionsPerVector, kSections - firstSectionOf(vector));
+    }
+    static constexpr bool used(int vector, int lane)
+    {
+        return lane / kChannels < sectionsOf(vector);
+    }
+    static constexpr int stageAt(int vector, int lane)
+    {
+        return filterOf(vector) * kSections + firstSectionOf(vector) + lane / kChannels;
+    }
+    // Where a stage's first channel lies.
+    static constexpr int vectorOf(int stage)
+    {
+        return stage / kSections * kVectorsPerFilter + stage % kSections / kSectionsPerVector;
+    }
+    static constexpr int laneOf(int stage)
+    {
+        return stage % kSections % kSectionsPerVector * kChannels;
+    }
+
+    // A stage works on the frame's eight samples in the steps from its lag on.
+    static constexpr bool moves(int vector, int lane, int t)
+    {
+        const int lag = lagOf(stageAt(vector, lane));
+        return used(vector, lane) && t >= lag && t < lag + kFactor;
+    }
+    static constexpr unsigned usedLanes(int vector)
+    {
+        unsigned lanes = 0;
+        for (int i = 0; i < kWidth; ++i)
+            lanes |= used(vector, i) ? 1u << i : 0u;
+        return lanes;
+    }
+    static constexpr unsigned movingLanes(int vector, int t)
+    {
+        unsigned lanes = 0;
+        for (int i = 0; i < kWidth; ++i)
+            lanes |= moves(vector, i, t) ? 1u << i : 0u;
+        return lanes;
+    }
+
+    template <int... kLane>
+    static constexpr V laneConstants(const double* sections, int vector,
+                                     std::integer_sequence<int, kLane...>)
+    {
+        return V{(used(vector, kLane) ? sections[stageAt(vector, kLane) % kSections] : 0.0)...};
+    }
+
+    static constexpr auto kLanes = std::make_integer_sequence<int, kWidth>{};
+    static constexpr auto kVectorIndices = std::make_integer_sequence<int, kVectors>{};
+
+    using States = double* const (&)[WavefrontBlock::kMaxChannels][2];
+
+    explicit FrameWavefront(const WavefrontBlock& block)
+        : driveGain(block.driveGain)
+        , clampLimit(block.clamp ? 1.0 : INFINITY)
+    {
+        load(block, kVectorIndices);
+        for (int c = 0; c < kChannels; ++c)
+        {
+            input[c] = block.input[c];
+            output[c] = block.output[c];
+        }
+    }
+
+    template <int... kV>
+    void load(const WavefrontBlock& block, std::integer_sequence<int, kV...>)
+    {
+        ((s1[kV] = gather<kV>(block.state1, kLanes)), ...);
+        ((s2[kV] = gather<kV>(block.state2, kLanes)), ...);
+        ((y[kV] = V{}), ...);
+        for (int batch = 0; batch < 2; ++batch)
+        {
+            for (int i = 0; i < kBatchVectors; ++i)
+            {
+                collected[batch][i] = V{};
+                shaped[batch][i] = V{};
+            }
+        }
+    }
+
+    template <int kV, int... kLane>
+    static V gather(States states, std::integer_sequence<int, kLane...>)
+    {
+        return V{
+            (used(kV, kLane)
+                 ? states[kLane % kChannels][filterOf(kV)][firstSectionOf(kV) + kLane / kChannels]
+                 : 0.0)...};
+    }
+
+    template <int... kV>
+    void store(WavefrontBlock& block, std::integer_sequence<int, kV...>) const
+    {
+        (scatter<kV>(block, kLanes), ...);
+        V sum = {};
+        ((sum = sum + blend<usedLanes(kV)>((s1[kV] - s1[kV]) + (s2[kV] - s2[kV]), V{}, kLanes)),
+         ...);
+        block.finite = allZero(sum);
+    }
+
+    template <int kV, int... kLane>
+    void scatter(WavefrontBlock& block, std::integer_sequence<int, kLane...>) const
+    {
+        (storeLane<kV, kLane>(block), ...);
+    }
+
+    template <int kV, int kLane>
+    [[gnu::always_inline]] void storeLane(WavefrontBlock& block) const
+    {
+        if constexpr (used(kV, kLane))
+        {
+            constexpr int c = kLane % kChannels;
+            constexpr int section = firstSectionOf(kV) + kLane / kChannels;
+            block.state1[c][filterOf(kV)][section] = s1[kV][kLane];
+            block.state2[c][filterOf(kV)][section] = s2[kV][kLane];
+        }
+    }
+
+    // Frame k, all its steps.
+    template <int... kT>
+    [[gnu::noinline]] void frame(int k, std::integer_sequence<int, kT...>)
+    {
+        const V guard = splat<V, kWidth>(OversamplingFilter::kGuardOffset);
+        V two = splat<V, kWidth>(2.0);
+        asm("" : "+x"(two));
+        V in = {};
+        for (int c = 0; c < kChannels; ++c)
+        {
+            // As in the Wavefront: a NaN or infinite sample enters as 0.
+            const float sample = input[c][k];
+            in[c] = std::isfinite(sample) ? static_cast<double>(sample) : 0.0;
+        }
+        (step<kT>(k, in, guard, two, kVectorIndices), ...);
+    }
+
+    // From the last vector down, so that each one still reads what the
+    // vector before it gave at the last step; then the up filter's output
+    // goes to the curve, and the down filter's leaves.
+    template <int kT, int... kIndex>
+    [[gnu::always_inline]] void step(int k, V in, V guard, V two,
+                                     std::integer_sequence<int, kIndex...>)
+    {
+        (vectorStep<kT, kVectors - 1 - kIndex>(in, guard, two), ...);
+        constexpr int kUpOut = kCurveStage - 1;
+        constexpr int kSample = kT - lagOf(kUpOut);
+        if constexpr (kSample >= 0 && kSample < kFactor)
+            collect<kSample>(kLanes);
+        constexpr int kOutStage = kStages - 1;
+        if constexpr (kT == lagOf(kOutStage))
+            leave(k);
+    }
+
+    template <int kT, int kV>
+    [[gnu::always_inline]] void vectorStep(V in, V guard, V two)
+    {
+        constexpr unsigned kMoving = movingLanes(kV, kT);
+        if constexpr (kMoving != 0)
+        {
+            const V x = sectionInput<kT, kV>(in, kLanes);
+            constexpr V f1 = laneConstants(OversamplingFilter::kFeedback1, kV, kLanes);
+            constexpr V f2 = laneConstants(OversamplingFilter::kFeedback2, kV, kLanes);
+            const V out = ((x + s1[kV]) + guard) - guard;
+            V next1 = (out * f1 + x * two) + s2[kV];
+            V next2 = out * f2 + x;
+            if constexpr (kMoving != usedLanes(kV))
+            {
+                // Lanes of no stage move on: nothing reads them.
+                constexpr unsigned kTaken = kMoving | ~usedLanes(kV);
+                next1 = blend<kTaken>(next1, s1[kV], kLanes);
+                next2 = blend<kTaken>(next2, s2[kV], kLanes);
+            }
+            s1[kV] = next1;
+            s2[kV] = next2;
+            y[kV] = out;
+        }
+    }
+
+    // What a vector's sections take at step t: each what the section before
+    // it gave at the last step. The first section of the up filter takes the
+    // frame's sample, then the seven zeros; the down filter's first one what
+    // the curve made of the up filter's output.
+    template <int kT, int kV, int... kLane>
+    [[gnu::always_inline]] V sectionInput(V in, std::integer_sequence<int, kLane...>) const
+    {
+        if constexpr (kV == 0)
+            return __builtin_shufflevector(kT == 0 ? in : V{}, y[kV], shifted(kLane, 0)...);
+        else if constexpr (kV == kVectorsPerFilter)
+        {
+            constexpr int kSample = kT - lagOf(kCurveStage);
+            // Outside its eight steps, the stage rests and takes any slot.
+            constexpr int kSlot = (kSample >= 0 && kSample < kFactor ? kSample : 0) * kChannels;
+            return __builtin_shufflevector(
+                shaped[kSlot / kBatchLanes][kSlot % kBatchLanes / kWidth], y[kV],
+                shifted(kLane, kSlot % kWidth)...);
+        }
+        else
+            return __builtin_shufflevector(y[kV - 1], y[kV],
+                                           shifted(kLane, (sectionsOf(kV - 1) - 1) * kChannels)...);
+    }
+
+    // Shuffle index of lane: the first section's channels from the lanes at
+    // first of the other vector, the others from their own vector one
+    // section down.
+    static constexpr int shifted(int lane, int first)
+    {
+        return lane < kChannels ? first + lane : kWidth + lane - kChannels;
+    }
+
+    // The up filter's output for the frame's sample, in its slot of the
+    // curve's batches; the last one of a batch sends it through the curve.
+    template <int kSample, int... kLane>
+    [[gnu::always_inline]] void collect(std::integer_sequence<int, kLane...>)
+    {
+        constexpr int kUpOut = kCurveStage - 1;
+        constexpr int kSlot = kSample * kChannels;
+        constexpr int kFirst = kSlot % kWidth;
+        constexpr int kFrom = kWidth + laneOf(kUpOut);
+        V& into = collected[kSlot / kBatchLanes][kSlot % kBatchLanes / kWidth];
+        into = __builtin_shufflevector(
+            into, y[vectorOf(kUpOut)],
+            (kLane >= kFirst && kLane < kFirst + kChannels ? kFrom + kLane - kFirst : kLane)...);
+        if constexpr (kSample % kBatchSteps == kBatchSteps - 1)
+        {
+            for (int i = 0; i < kBatchVectors; ++i)
+                shaped[kSample / kBatchSteps][i] =
+                    clampTo(softClipCurve(driveGain * (collected[kSample / kBatchSteps][i] *
+                                                       OversamplingFilter::kUpGain)),
+                            splat<V, kWidth>(clampLimit));
+        }
+    }
+
+    // Decimation: the down filter's output for the frame.
+    void leave(int k) const
+    {
+        constexpr int kOutStage = kStages - 1;
+        C out;
+        for (int c = 0; c < kChannels; ++c)
+            out[c] = y[vectorOf(kOutStage)][laneOf(kOutStage) + c];
+        out = out * OversamplingFilter::kDownGain;
+        using F = typename Lanes<kChannels>::Floats;
+        const F samples = clampTo(__builtin_convertvector(out, F),
+                                  splat<F, kChannels>(static_cast<float>(clampLimit)));
+        for (int c = 0; c < kChannels; ++c)
+            output[c][k] = samples[c];
+    }
+
+    V s1[kVectors];
+    V s2[kVectors];
+    V y[kVectors]; // what each stage gave at the last step
+    // The up filter's output of the frame's samples in two batches of four,
+    // and what the curve made of them.
+    V collected[2][kBatchVectors];
+    V shaped[2][kBatchVectors];
+    const float* input[kChannels];
+    float* output[kChannels];
+    double driveGain;
+    double clampLimit; // 1 with BW on, else infinite
+};
+
 template <int kWidth, int kChannels>
 class Wavefront
 {
 public:
     static void run(WavefrontBlock& block)
     {
+        // Shorter blocks would fill and drain at once, and most of the lanes
+        // of such a block would rest at every step.
+        if (block.n < kEdgeGroups)
+        {
+            FrameWavefront<kWidth, kChannels>::run(block);
+            return;
+        }
         Wavefront wave(block);
-        if (block.n >= kEdgeGroups)
-        {
-            if (block.clamp)
-                wave.wholeBlock<kClamp>(block.n);
-            else
-                wave.wholeBlock<kNoClamp>(block.n);
-        }
+        if (block.clamp)
+            wave.wholeBlock<kClamp>(block.n);
         else
-        {
-            // Shorter blocks frame by frame: each frame's wavefront drains
-            // while it fills, and a frame costs less than the idle lanes of
-            // a longer block's edges.
-            for (int k = 0; k < block.n; ++k)
-                wave.oneFrame();
-        }
+            wave.wholeBlock<kNoClamp>(block.n);
         wave.store(block);
     }
 
@@ -92,8 +449,6 @@ private:
     using V = typename Lanes<kWidth>::Vector;
     using C = typename Lanes<kChannels>::Vector; // one lane per channel
 
-    static constexpr int kSections = OversamplingFilter::kSectionCount;
-    static constexpr int kStages = WavefrontBlock::kStages;
     static constexpr int kStagesPerVector = kWidth / kChannels;
     static constexpr int kVectors = (kStages + kStagesPerVector - 1) / kStagesPerVector;
 
@@ -107,40 +462,17 @@ private:
     static constexpr int vectorOf(int stage) { return stage % kVectors; }
     static constexpr int laneOf(int stage) { return stage / kVectors * kChannels; }
 
-    // The down filter's first section takes the curve of what the up filter's
-    // last section gave at the step before.
-    static constexpr int kCurveStage = kSections;
-    // Steps between the curve and the down filter's first section: the
-    // curve's long latency then stays out of the recursions' critical path
-    // (the up filter's last sections share a vector with the down filter's
-    // first ones). One host sample's worth, so that in the unrolled steady
-    // loop the values in flight stay in fixed registers.
-    static constexpr int kCurveDelay = kOversamplingFactor;
-    static constexpr int kLatency = kStages - 1 + kCurveDelay; // steps from input to output
-    static constexpr int kFactor = kOversamplingFactor;
     // The groups of eight steps at each end of a block in which some stage has
     // no sample of the block to work on: as many at the start as at the end.
     static constexpr int kEdgeGroups = (kLatency + kFactor - 1) / kFactor;
-    // The curve takes the values of half a ring of steps at once (below), as
-    // many vectors as they fill; for a single channel on the widest set, the
-    // first half of one.
-    static constexpr int kBatchSteps = kCurveDelay / 2;
     static constexpr int kBatchLanes = kBatchSteps * kChannels;
     static constexpr int kBatchVectors = (kBatchLanes + kWidth - 1) / kWidth;
 
     static_assert(kWidth % kChannels == 0, "a stage's lanes lie in one vector");
-    static_assert(kCurveDelay == kFactor, "a step's slot in the curve's ring is its phase");
-
-    // How many steps a stage lags behind the input.
-    static constexpr int lagOf(int stage)
-    {
-        return stage + (stage >= kCurveStage ? kCurveDelay : 0);
-    }
 
     // Whether a stage has a sample of the block to work on at a step of a
-    // group: the fill'th group from the block's first step, the drain'th from
-    // the step after its last input (-1: no such bound). At one frame a block,
-    // both bounds hold at once.
+    // group: the fill'th group from the block's first step or the drain'th
+    // from the step after its last input (the other one -1).
     static constexpr bool moves(int fill, int drain, int phase, int stage)
     {
         const int lag = lagOf(stage);
@@ -253,10 +585,7 @@ private:
         V sum = {};
         ((sum = sum + blend<usedLanes(kJ)>((s1[kJ] - s1[kJ]) + (s2[kJ] - s2[kJ]), V{}, kLanes)),
          ...);
-        bool finite = true;
-        for (int i = 0; i < kWidth; ++i)
-            finite &= sum[i] == 0.0;
-        return finite;
+        return allZero(sum);
     }
 
     // Whole groups of eight steps throughout, so that each step's slot in the
@@ -283,23 +612,6 @@ private:
     void drain(std::int64_t fast, std::integer_sequence<int, kGroup...>)
     {
         (edgeGroup<-1, kGroup>(fast + kGroup * kFactor), ...);
-    }
-
-    // A block of one frame, then the next frame's samples.
-    void oneFrame()
-    {
-        frameGroups(std::make_integer_sequence<int, kEdgeGroups + 1>{});
-        for (int c = 0; c < kChannels; ++c)
-        {
-            ++input[c];
-            ++output[c];
-        }
-    }
-
-    template <int... kGroup>
-    void frameGroups(std::integer_sequence<int, kGroup...>)
-    {
-        (edgeGroup < kGroup < kEdgeGroups ? kGroup : -1, kGroup - 1 > (kGroup * kFactor), ...);
     }
 
     // The edges' groups apart from the steady loop, each compiled with the
@@ -369,11 +681,11 @@ private:
     template <int kFill, int kDrain, Clamping kClamping, int kSlot, int... kIndex>
     [[gnu::always_inline]] inline void step(V entering, std::integer_sequence<int, kIndex...>)
     {
-        const V guard = splat(OversamplingFilter::kGuardOffset);
+        const V guard = splat<V, kWidth>(OversamplingFilter::kGuardOffset);
         // x * 2 as a multiplication: the compiler would make it x + x, the
         // same bits, but on the adders, which bind stereo, while the
         // multipliers have room.
-        V two = splat(2.0);
+        V two = splat<V, kWidth>(2.0);
         asm("" : "+x"(two));
         const V last = y[kVectors - 1];
         (vectorStep<kFill, kDrain, kClamping, kSlot, kVectors - 1 - kIndex>(entering, last, guard,
@@ -465,21 +777,11 @@ private:
         {
             V out = softClipCurve(driveGain * (collected[batch][i] * OversamplingFilter::kUpGain));
             if constexpr (kClamping == kClamp)
-                out = clampTo(out, splat(1.0));
+                out = clampTo(out, splat<V, kWidth>(1.0));
             else if constexpr (kClamping == kClampIfBw)
-                out = clampTo(out, splat(clampLimit));
+                out = clampTo(out, splat<V, kWidth>(clampLimit));
             shaped[batch][i] = out;
         }
-    }
-
-    // Above limit becomes limit, below -limit becomes -limit; NaN compares
-    // false and stays. As selections rather than branches, which a loud signal
-    // would take at random. An infinite limit changes nothing.
-    template <typename T>
-    static T clampTo(T v, T limit)
-    {
-        v = v > limit ? limit : v;
-        return v < -limit ? -limit : v;
     }
 
     // The last kChannels lanes of previous, then lanes [0, kWidth - kChannels)
@@ -494,23 +796,6 @@ private:
     static C lanesAt(V v, std::integer_sequence<int, kLane...>)
     {
         return __builtin_shufflevector(v, v, (kFirst + kLane)...);
-    }
-
-    // The lanes whose bit is set from taken, the others from kept.
-    template <unsigned kTaken, int... kLane>
-    static V blend(V taken, V kept, std::integer_sequence<int, kLane...>)
-    {
-        return __builtin_shufflevector(kept, taken,
-                                       ((kTaken >> kLane & 1u) ? kWidth + kLane : kLane)...);
-    }
-
-    template <typename T = V, int kCount = kWidth, typename S = double>
-    static T splat(S value)
-    {
-        T v;
-        for (int i = 0; i < kCount; ++i)
-            v[i] = value;
-        return v;
     }
 
     V s1[kVectors];
