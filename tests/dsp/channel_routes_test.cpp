@@ -153,6 +153,25 @@ TEST_P(ChannelRoutes, MatchTheReferenceBitForBitOverALongSignal)
     }
 }
 
+// Runs of short blocks, as LV2 hosts and lv2apply send them: every length
+// up to two steady groups past the edges, each run from one frame on, the
+// level jumping between silence, the guard offset's reach and beyond full
+// scale at every block, so that the edges and the one-frame path hand their
+// state on to each other in every combination.
+TEST_P(ChannelRoutes, ShortBlocksWithLevelChangesMatchTheReference)
+{
+    TwoForms forms(route());
+    std::mt19937 random(21);
+    const float levels[] = {1.0f, 0.0f, 1e-30f, 40.0f, 1e-3f, 0.0f, 4.0f};
+    int block = 0;
+    for (int longest = 1; longest <= 12; ++longest)
+    {
+        for (int n = 1; n <= longest; ++n, ++block)
+            forms.run(randomSignal(random, route().channels, n, levels[block % 7]),
+                      driveGainFromDrive(0.1 * (block % 11)));
+    }
+}
+
 TEST_P(ChannelRoutes, LoudInputExceedsUnitOnlyWithoutBw)
 {
     TwoForms forms(route());
