@@ -76,10 +76,9 @@ void OversamplingFilter::endWavefrontBlock(const WavefrontBlock& block,
 
 void OversamplingFilter::clearStateIfNotFinite()
 {
-    // Without early exits: the states are almost always finite.
     bool finite = true;
     for (int k = 0; k < kSectionCount; ++k)
-        finite &= std::isfinite(state1[k]) & std::isfinite(state2[k]);
+        finite = finite && std::isfinite(state1[k]) && std::isfinite(state2[k]);
     if (finite)
         return;
     for (int k = 0; k < kSectionCount; ++k)

@@ -215,6 +215,7 @@ private:
 
     static constexpr auto kLanes = std::make_integer_sequence<int, kWidth>{};
     static constexpr auto kVectorIndices = std::make_integer_sequence<int, kVectors>{};
+    static constexpr auto kSectionIndices = std::make_integer_sequence<int, kSectionsPerVector>{};
 
     using States = double* const (&)[WavefrontBlock::kMaxChannels][2];
 
@@ -246,41 +247,66 @@ private:
         }
     }
 
+    // A channel's sections of a vector lie side by side in its filter: one
+    // load each, and the channels interleaved.
+    using Sections = typename Lanes<kSectionsPerVector>::Vector;
+
     template <int kV, int... kLane>
     static V gather(States states, std::integer_sequence<int, kLane...>)
     {
-        return V{
-            (used(kV, kLane)
-                 ? states[kLane % kChannels][filterOf(kV)][firstSectionOf(kV) + kLane / kChannels]
-                 : 0.0)...};
+        if constexpr (kSectionsPerVector == 1)
+            return V{states[kLane][filterOf(kV)][firstSectionOf(kV)]...};
+        Sections channel[kChannels] = {};
+        for (int c = 0; c < kChannels; ++c)
+            __builtin_memcpy(&channel[c], &states[c][filterOf(kV)][firstSectionOf(kV)],
+                             sizeof(double) * sectionsOf(kV));
+        if constexpr (kChannels == 1)
+            return channel[0];
+        else
+            return __builtin_shufflevector(channel[0], channel[1],
+                                           (kLane / 2 + (kLane % 2) * kSectionsPerVector)...);
     }
 
     template <int... kV>
     void store(WavefrontBlock& block, std::integer_sequence<int, kV...>) const
     {
-        (scatter<kV>(block, kLanes), ...);
+        (scatter<kV>(block), ...);
         V sum = {};
         ((sum = sum + blend<usedLanes(kV)>((s1[kV] - s1[kV]) + (s2[kV] - s2[kV]), V{}, kLanes)),
          ...);
         block.finite = allZero(sum);
     }
 
-    template <int kV, int... kLane>
-    void scatter(WavefrontBlock& block, std::integer_sequence<int, kLane...>) const
+    template <int kV>
+    void scatter(WavefrontBlock& block) const
     {
-        (storeLane<kV, kLane>(block), ...);
+        if constexpr (kSectionsPerVector == 1)
+        {
+            for (int c = 0; c < kChannels; ++c)
+            {
+                block.state1[c][filterOf(kV)][firstSectionOf(kV)] = s1[kV][c];
+                block.state2[c][filterOf(kV)][firstSectionOf(kV)] = s2[kV][c];
+            }
+            return;
+        }
+        for (int c = 0; c < kChannels; ++c)
+        {
+            const Sections state1 = channelOf(s1[kV], c, kSectionIndices);
+            const Sections state2 = channelOf(s2[kV], c, kSectionIndices);
+            const std::size_t size = sizeof(double) * sectionsOf(kV);
+            __builtin_memcpy(&block.state1[c][filterOf(kV)][firstSectionOf(kV)], &state1, size);
+            __builtin_memcpy(&block.state2[c][filterOf(kV)][firstSectionOf(kV)], &state2, size);
+        }
     }
 
-    template <int kV, int kLane>
-    [[gnu::always_inline]] void storeLane(WavefrontBlock& block) const
+    template <int... kSection>
+    static Sections channelOf(V v, int channel, std::integer_sequence<int, kSection...>)
     {
-        if constexpr (used(kV, kLane))
-        {
-            constexpr int c = kLane % kChannels;
-            constexpr int section = firstSectionOf(kV) + kLane / kChannels;
-            block.state1[c][filterOf(kV)][section] = s1[kV][kLane];
-            block.state2[c][filterOf(kV)][section] = s2[kV][kLane];
-        }
+        if constexpr (kChannels == 1)
+            return v;
+        else
+            return channel == 0 ? __builtin_shufflevector(v, v, (2 * kSection)...)
+                                : __builtin_shufflevector(v, v, (2 * kSection + 1)...);
     }
 
     // Frame k, all its steps.
