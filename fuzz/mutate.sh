@@ -63,15 +63,15 @@ fault channel_order source/dsp/clipper_engine.cpp \
 fault crossed_pairing source/dsp/channel_routes.cpp \
   's/rest\.size\(\) >= 2 && rest\[0\]\.output != rest\[1\]\.input && rest\[1\]\.output != rest\[0\]\.input/rest.size() >= 2/'
 fault kernel_drain source/dsp/wavefront_implementation.h \
-  's/steps = fast \+ kLatency;/steps = fast + kLatency - 1;/'
+  's/drain\(fast, kEdgeIndices\);/drain(fast, std::make_integer_sequence<int, kEdgeGroups - 1>{});/'
 fault kernel_guard source/dsp/wavefront_implementation.h \
-  's/\(\(x \+ s1\[j\]\) \+ guard\) - guard/x + s1[j]/'
-fault kernel_bw_first_sample source/dsp/wavefront_implementation.h \
-  's/(if constexpr \(kClamp\)\n)( *)\{\n((?: *\/\/.*\n)*)( *)(const F one)/$1$2if (k > 0)\n$2\{\n$3$4$5/'
+  's/\(\(x \+ s1\[(k[JV])\]\) \+ guard\) - guard/x + s1[$1]/g'
+fault kernel_bw_edge_samples source/dsp/wavefront_implementation.h \
+  's/(else if constexpr \(kClamping == kClampIfBw\)\n\s*)samples = clampTo\(samples/$1if (k > 0) samples = clampTo(samples/'
 fault avx512_fused source/dsp/wavefront_avx512.cpp \
   's/^/#pragma clang fp contract(fast)\n/'
 fault curve_no_bw_eightfold source/dsp/wavefront_implementation.h \
-  's/out = out > one \? one : out;/out = out;/'
+  's/out = clampTo\(out, splat<V, kWidth>\(1\.0\)\);/out = out;/'
 
 selected=("${arguments[@]}")
 if [ ${#selected[@]} -eq 0 ]; then
