@@ -1,5 +1,5 @@
 // The plug-ins in the headless hosts that users clip files with, GStreamer's
-// lv2 element and ffmpeg's lv2 filter, as the README shows them: each gives
+// lv2 element and ffmpeg's lv2 filter, as docs/formats.md shows them: each gives
 // lv2apply's bits, mono and stereo. GStreamer groups the stereo plug-in's
 // ports into one two-channel element only by their port groups, and gives
 // its switches false whatever their default, so the enabled port is set.

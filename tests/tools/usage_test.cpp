@@ -1,5 +1,6 @@
-// The README's tables of commands and options are the ones the tool's usage
-// is made from: both come from the command table and the option table.
+// The host's manual (docs/ferrovane-host.md) has the tables of commands and
+// options that the tool's usage and its manual page are made from: all come
+// from the command table and the option table.
 
 #include "command_line/manual_page.h"
 #include "command_line/usage_text.h"
@@ -15,26 +16,26 @@ namespace
 {
 
 // The lines between "<!-- NAME table -->" and the next empty line.
-std::string readmeTable(const std::string& name)
+std::string manualTable(const std::string& name)
 {
-    std::ifstream in(FERROVANE_TEST_README);
+    std::ifstream in(FERROVANE_TEST_HOST_MANUAL);
     std::stringstream text;
     text << in.rdbuf();
-    const std::string readme = text.str();
+    const std::string manual = text.str();
     const std::string marker = "<!-- " + name + " table -->\n";
-    const auto start = readme.find(marker);
+    const auto start = manual.find(marker);
     if (start == std::string::npos)
-        return "(no \"" + marker + "\" in the README)";
+        return "(no \"" + marker + "\" in the manual)";
     const auto tableStart = start + marker.size();
-    return readme.substr(tableStart, readme.find("\n\n", tableStart) + 1 - tableStart);
+    return manual.substr(tableStart, manual.find("\n\n", tableStart) + 1 - tableStart);
 }
 
-TEST(Usage, ReadmeTablesAreTheToolsOwn)
+TEST(Usage, ManualTablesAreTheToolsOwn)
 {
-    // After a change to either table, the README's copy is replaced by the
+    // After a change to either table, the manual's copy is replaced by the
     // expected text this test prints.
-    EXPECT_EQ(readmeTable("command"), markdownCommandTable()) << markdownCommandTable();
-    EXPECT_EQ(readmeTable("option"), markdownOptionTable()) << markdownOptionTable();
+    EXPECT_EQ(manualTable("command"), markdownCommandTable()) << markdownCommandTable();
+    EXPECT_EQ(manualTable("option"), markdownOptionTable()) << markdownOptionTable();
 }
 
 // Every option a command names is in the option table, and every option of

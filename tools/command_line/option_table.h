@@ -9,8 +9,8 @@
 namespace ferrovane::host
 {
 
-// One command-line option: the parser applies it, the usage text and the
-// README's option table describe it, all from this one entry.
+// One command-line option: the parser applies it, the usage text, the manual
+// page and the host manual's option table describe it, all from this one entry.
 struct Option
 {
     std::string name;      // "--block"

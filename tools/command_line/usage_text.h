@@ -10,7 +10,7 @@ namespace ferrovane::host
 
 // Everything the tool says about how to use it, made from the command table
 // and the option table, so that the usage, each command's --help, the manual
-// page and the README's tables cannot drift apart.
+// page and the tables of docs/ferrovane-host.md cannot drift apart.
 std::string toolUsage();
 std::string commandUsage(const CommandEntry& entry);
 std::string versionText();
@@ -23,7 +23,7 @@ std::string settingsHelp();
 std::string fileTypeHelp();
 std::string commandsTaking(const Option& option);
 
-// The README's tables of commands and options, in Markdown.
+// The tables of commands and options of docs/ferrovane-host.md, in Markdown.
 std::string markdownCommandTable();
 std::string markdownOptionTable();
 

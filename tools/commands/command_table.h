@@ -16,7 +16,7 @@ struct CommandEntry
 {
     std::string name;
     std::string arguments;     // after the name, for the usage: "BUNDLE OUT.png"
-    std::string summary;       // one line, for the overview and the README
+    std::string summary;       // one line, for the overview and the manuals
     std::string details;       // more for the command's own --help, wrapped there; may be empty
     std::size_t minPositional; // positional arguments, BUNDLE included
     std::size_t maxPositional;
