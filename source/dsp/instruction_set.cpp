@@ -58,17 +58,4 @@ InstructionSet widestInstructionSet()
     return widest;
 }
 
-InstructionSet activeInstructionSet()
-{
-    return dispatchedSet();
-}
-
-bool useInstructionSet(InstructionSet set)
-{
-    if (!instructionSetAvailable(set))
-        return false;
-    dispatchWavefront(set);
-    return true;
-}
-
 } // namespace ferrovane

@@ -25,6 +25,8 @@ bool instructionSetAvailable(InstructionSet set);
 // The widest available set: the one the module chooses when it loads.
 InstructionSet widestInstructionSet();
 
+// The set whose kernel the HQ routes use: the widest available one from when
+// the module loads. Kept beside the kernels it picks, in wavefront_dispatch.cpp.
 InstructionSet activeInstructionSet();
 
 // The HQ routes use the given set from their next block on. False, changing

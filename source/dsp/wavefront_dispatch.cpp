@@ -9,10 +9,9 @@ namespace
 {
 
 // The baseline, constant-initialised, until the module's initialisation
-// chooses the widest set. Set and kernel change together only while no block
-// is processed, so relaxed order is enough.
-std::atomic<InstructionSet> dispatched{InstructionSet::Sse2};
-std::atomic<WavefrontKernel> dispatchedKernel{wavefrontSse2};
+// chooses the widest set. It changes only while no block is processed, so
+// relaxed order is enough.
+std::atomic<InstructionSet> active{InstructionSet::Sse2};
 
 } // namespace
 
@@ -38,25 +37,27 @@ WavefrontKernel builtWavefront(InstructionSet set)
     return nullptr;
 }
 
-InstructionSet dispatchedSet()
+InstructionSet activeInstructionSet()
 {
-    return dispatched.load(std::memory_order_relaxed);
+    return active.load(std::memory_order_relaxed);
 }
 
-void dispatchWavefront(InstructionSet set)
+bool useInstructionSet(InstructionSet set)
 {
-    dispatched.store(set, std::memory_order_relaxed);
-    dispatchedKernel.store(builtWavefront(set), std::memory_order_relaxed);
+    if (!instructionSetAvailable(set))
+        return false;
+    active.store(set, std::memory_order_relaxed);
+    return true;
 }
 
 namespace
 {
-const bool chosenWhenLoaded = (dispatchWavefront(widestInstructionSet()), true);
+const bool chosenWhenLoaded = useInstructionSet(widestInstructionSet());
 } // namespace
 
 void runWavefront(WavefrontBlock& block)
 {
-    dispatchedKernel.load(std::memory_order_relaxed)(block);
+    builtWavefront(activeInstructionSet())(block);
 }
 
 } // namespace ferrovane

@@ -1,6 +1,6 @@
 // The HQ wavefront kernel compiled for each instruction set (one source file
-// each, built for its own target), and the dispatch to the one the HQ routes
-// use, chosen when the module loads.
+// each, built for its own target), and the dispatch to the one of the active
+// set (activeInstructionSet, useInstructionSet in instruction_set.h).
 #pragma once
 
 #include "dsp/instruction_set.h"
@@ -22,14 +22,7 @@ using WavefrontKernel = void (*)(WavefrontBlock&);
 // The kernel built for the set, or null when this build has none.
 WavefrontKernel builtWavefront(InstructionSet set);
 
-// The set whose kernel runWavefront calls; when the module loads, the widest
-// available one.
-InstructionSet dispatchedSet();
-
-// runWavefront calls the set's kernel, which must be built, from now on.
-void dispatchWavefront(InstructionSet set);
-
-// The block through the dispatched set's kernel.
+// The block through the active set's kernel.
 void runWavefront(WavefrontBlock& block);
 
 } // namespace ferrovane

@@ -54,7 +54,6 @@ public:
     // setProcessing (true); stopProcessing, or the destructor, undoes them.
     void startProcessing(const ProcessingSetup& setup);
     void stopProcessing();
-    bool isProcessing() const { return processing; }
 
     // Both states, for a .vstpreset.
     PresetContents saveState() const;
