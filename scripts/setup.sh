@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-extra
   libcairo2-dev libx11-dev libstb-dev libxcb1-dev libxcb-xtest0-dev
   libsndfile1-dev
+  # The spectra that the command-line host's analyze draws.
+  libkissfft-dev
   # The LV2 bundle: its headers and schemas, and the LV2 tools its tests run.
   lv2-dev lilv-utils sordi
   # The headless LV2 hosts that the tests play the bundle in: GStreamer's lv2

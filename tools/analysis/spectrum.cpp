@@ -2,10 +2,14 @@
 
 #include "command_line/tool_error.h"
 
+#include <kiss_fftr.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <numbers>
-#include <utility>
+#include <string>
 
 namespace ferrovane::host
 {
@@ -24,66 +28,43 @@ double blackmanHarris(std::size_t i, std::size_t size)
            0.01168 * std::cos(3.0 * x);
 }
 
-} // namespace
-
-void fft(std::vector<double>& data)
+struct FftrFree
 {
-    const std::size_t n = data.size() / 2;
-    if (!isPowerOfTwo(n) || data.size() % 2 != 0)
-        throw ToolError("FFT size must be a power of two");
+    void operator()(kiss_fftr_state* state) const { kiss_fftr_free(state); }
+};
 
-    for (std::size_t i = 1, j = 0; i < n; ++i)
-    {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-        {
-            std::swap(data[2 * i], data[2 * j]);
-            std::swap(data[2 * i + 1], data[2 * j + 1]);
-        }
-    }
-    for (std::size_t length = 2; length <= n; length <<= 1)
-    {
-        const double angle = -2.0 * std::numbers::pi / static_cast<double>(length);
-        for (std::size_t start = 0; start < n; start += length)
-        {
-            for (std::size_t k = 0; k < length / 2; ++k)
-            {
-                const double wr = std::cos(angle * static_cast<double>(k));
-                const double wi = std::sin(angle * static_cast<double>(k));
-                const std::size_t a = 2 * (start + k);
-                const std::size_t b = 2 * (start + k + length / 2);
-                const double tr = data[b] * wr - data[b + 1] * wi;
-                const double ti = data[b] * wi + data[b + 1] * wr;
-                data[b] = data[a] - tr;
-                data[b + 1] = data[a + 1] - ti;
-                data[a] += tr;
-                data[a + 1] += ti;
-            }
-        }
-    }
-}
+} // namespace
 
 std::vector<double> magnitudeSpectrumDb(const std::vector<float>& block, double floorDb)
 {
     const std::size_t size = block.size();
-    std::vector<double> data(2 * size, 0.0);
+    // kissfft takes any even size; a power of two keeps the bins where the
+    // callers put their tones.
+    if (!isPowerOfTwo(size) || size < 2 ||
+        size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw ToolError("FFT size must be a power of two");
+    const std::unique_ptr<kiss_fftr_state, FftrFree> fft(
+        kiss_fftr_alloc(static_cast<int>(size), 0, nullptr, nullptr));
+    if (!fft)
+        throw ToolError("no memory for an FFT of " + std::to_string(size) + " points");
+
+    std::vector<kiss_fft_scalar> windowed(size);
     double windowSum = 0.0;
     for (std::size_t i = 0; i < size; ++i)
     {
         const double w = blackmanHarris(i, size);
         windowSum += w;
-        data[2 * i] = w * block[i];
+        windowed[i] = static_cast<kiss_fft_scalar>(w * block[i]);
     }
-    fft(data);
+    std::vector<kiss_fft_cpx> bins(size / 2 + 1);
+    kiss_fftr(fft.get(), windowed.data(), bins.data());
 
     const double fullScale = windowSum / 2.0;
-    std::vector<double> db(size / 2 + 1);
+    std::vector<double> db(bins.size());
     for (std::size_t k = 0; k < db.size(); ++k)
     {
-        const double magnitude = std::hypot(data[2 * k], data[2 * k + 1]) / fullScale;
+        const double magnitude =
+            std::hypot(static_cast<double>(bins[k].r), static_cast<double>(bins[k].i)) / fullScale;
         db[k] = magnitude > 0.0 ? std::max(floorDb, 20.0 * std::log10(magnitude)) : floorDb;
     }
     return db;

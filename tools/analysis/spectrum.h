@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 namespace ferrovane::host
@@ -11,8 +10,5 @@ namespace ferrovane::host
 // a full-scale sine reads 0 dB at its peak. Returns size/2 + 1 bins in dB,
 // floored at floorDb; bin k lies at k * sampleRate / size.
 std::vector<double> magnitudeSpectrumDb(const std::vector<float>& block, double floorDb);
-
-// In-place radix-2 FFT of interleaved (re, im) pairs; size must be a power of two.
-void fft(std::vector<double>& interleavedComplex);
 
 } // namespace ferrovane::host
