@@ -5,20 +5,11 @@
 // and the run loop works on the host's timers, its descriptors or both.
 #include "clap_test_host.h"
 
-#include "controller/qtz_controller.h"
-#include "editor/editor_snapshot.h"
-#include "hosting/parentwindow.h"
-#include "hosting/windowcapture.h"
-#include "hosting/xvfbserver.h"
 #include "parameter_table.h"
-#include "vstgui/linux/linuxresources.h"
+#include "support/editor_window_check.h"
+#include "support/xvfb_fixture.h"
 
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <thread>
 
 namespace ferrovane::test
 {
@@ -32,31 +23,9 @@ using namespace std::chrono_literals;
 
 constexpr char kStereoId[] = "example.vornhage.ferrovane.stereo";
 
-class ClapGuiTest : public ::testing::Test
+class ClapGuiTest : public XvfbFixture<>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        server = Hosting::XvfbServer::start(error);
-        if (!server)
-            startError = error;
-        keeper = xcb_connect(nullptr, nullptr);
-    }
-    static void TearDownTestSuite()
-    {
-        xcb_disconnect(keeper);
-        server.reset();
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(server) << startError;
-        std::string error;
-        parent = Hosting::ParentWindow::open(400, 300, error);
-        ASSERT_TRUE(parent) << error;
-    }
-
     // The editor created, scaled and embedded as the gui extension's order says.
     void open(Host& host, Instance& instance, double scale)
     {
@@ -85,15 +54,6 @@ protected:
         this->instance = &instance;
     }
 
-    xcb_connection_t* x() const { return parent->getConnection(); }
-    xcb_window_t editorWindow() const
-    {
-        auto tree = parent->queryChildren();
-        if (!tree || xcb_query_tree_children_length(tree.get()) != 1)
-            return 0;
-        return xcb_query_tree_children(tree.get())[0];
-    }
-
     bool runUntil(const std::function<bool()>& done)
     {
         const auto end = std::chrono::steady_clock::now() + 5s;
@@ -109,46 +69,15 @@ protected:
     // Whether the editor's window shows what the editor draws for the values.
     bool shows(double drive, bool hq, bool bw, double scale)
     {
-        const xcb_window_t window = editorWindow();
-        if (window == 0)
-            return false;
-        VSTGUI::setResourcesFolder(FERROVANE_LV2_BUNDLE "/");
-        IPtr<QTZ_Controller> controller = owned(new QTZ_Controller);
-        controller->initialize(nullptr);
-        controller->setParamNormalized(kDriveParameter.id, drive);
-        controller->setParamNormalized(kHQParameter.id, hq ? 1.0 : 0.0);
-        controller->setParamNormalized(kBWParameter.id, bw ? 1.0 : 0.0);
-        cairo_surface_t* expected = drawEditorSnapshot(controller, scale);
-        controller->terminate();
-        if (expected == nullptr)
-            return false;
-        const Hosting::WindowPixels shot = Hosting::captureWindow(x(), window);
-        bool same = shot.width == cairo_image_surface_get_width(expected) &&
-                    shot.height == cairo_image_surface_get_height(expected);
-        const unsigned char* data = cairo_image_surface_get_data(expected);
-        const int stride = cairo_image_surface_get_stride(expected);
-        for (int y = 0; same && y < shot.height; ++y)
-            for (int column = 0; same && column < shot.width; ++column)
-            {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-                same = Hosting::channelDifference(shot.at(column, y), row[column] & 0xFFFFFF) <= 1;
-            }
-        cairo_surface_destroy(expected);
-        return same;
+        return windowShowsEditor(x(), onlyChild(), FERROVANE_LV2_BUNDLE "/", drive, hq, bw, scale);
     }
 
     void fake(uint8_t type, uint8_t detail, int16_t rootX = 0, int16_t rootY = 0)
     {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x())).data;
-        xcb_test_fake_input(x(), type, detail, XCB_CURRENT_TIME, screen->root, rootX, rootY, 0);
-        std::free(xcb_get_input_focus_reply(x(), xcb_get_input_focus(x()), nullptr));
+        fakeInput(type, detail, rootX, rootY);
         host->run(instance->plugin, 15ms);
     }
 
-    static inline std::unique_ptr<Hosting::XvfbServer> server;
-    static inline std::string startError;
-    static inline xcb_connection_t* keeper = nullptr;
-    std::unique_ptr<Hosting::ParentWindow> parent;
     const clap_plugin_gui_t* gui = nullptr;
     Host* host = nullptr;
     Instance* instance = nullptr;
@@ -171,7 +100,7 @@ TEST_F(ClapGuiTest, ShowsTheEditorAtScalesOneAndTwoAndFollowsTheHost)
         params->flush(instance.plugin, &in.list, nullptr);
         EXPECT_TRUE(runUntil([&] { return shows(1.0, true, false, scale); })) << scale;
         gui->destroy(instance.plugin);
-        EXPECT_TRUE(runUntil([&] { return editorWindow() == 0; }));
+        EXPECT_TRUE(runUntil([&] { return onlyChild() == 0; }));
         EXPECT_TRUE(host.timers.empty());
         EXPECT_TRUE(host.descriptors.empty());
     }

@@ -12,12 +12,11 @@
 #include "hosting/plugframe.h"
 #include "hosting/runloop.h"
 #include "hosting/windowcapture.h"
-#include "hosting/xvfbserver.h"
 #include "parameter_ids.h"
+#include "support/xvfb_fixture.h"
 #include "vstgui/cgeometry.h"
 
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -71,31 +70,13 @@ std::uint32_t expectedPixel(int x, int y, int knobFrame, bool hq, bool bw, int s
     return scaledBackgroundColour(x, y, scaleIndex);
 }
 
-class EditorWindowTest : public EditorFixture
+class EditorWindowTest : public XvfbFixture<EditorFixture>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        server = Hosting::XvfbServer::start(error);
-        if (!server)
-            startError = error;
-    }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(server) << startError;
-        EditorFixture::SetUp();
-        std::string error;
-        parent = Hosting::ParentWindow::open(400, 300, error);
-        ASSERT_TRUE(parent) << error;
+        ASSERT_NO_FATAL_FAILURE(XvfbFixture::SetUp());
         plugFrame->setResizeParent([this](int32 w, int32 h) { parent->resize(w, h); });
-    }
-    void TearDown() override
-    {
-        EditorFixture::TearDown();
-        parent.reset();
     }
 
     // Attached as a host attaches it, at the display scale given before.
@@ -133,21 +114,6 @@ protected:
         EXPECT_EQ(view.removed(), kResultOk);
     }
 
-    xcb_connection_t* x() const { return parent->getConnection(); }
-
-    void sync() const
-    {
-        std::free(xcb_get_input_focus_reply(x(), xcb_get_input_focus(x()), nullptr));
-    }
-
-    xcb_window_t editorWindow() const
-    {
-        auto tree = parent->queryChildren();
-        if (!tree || xcb_query_tree_children_length(tree.get()) != 1)
-            return XCB_WINDOW_NONE;
-        return xcb_query_tree_children(tree.get())[0];
-    }
-
     // How many pixels differ from the expected picture, whose size is the
     // editor's at the scale unless given.
     int differences(xcb_window_t window, int knobFrame, bool hq, bool bw, int scaleIndex = 0,
@@ -173,7 +139,7 @@ protected:
     // moment to act on the editor's last requests.
     bool windowGoes()
     {
-        return loop->runUntil([this] { return editorWindow() == XCB_WINDOW_NONE; }, 5s);
+        return loop->runUntil([this] { return onlyChild() == XCB_WINDOW_NONE; }, 5s);
     }
 
     // Whether the window comes to show the picture within a generous time
@@ -207,9 +173,7 @@ protected:
 
     void fake(uint8_t type, uint8_t detail, int16_t rootX = 0, int16_t rootY = 0)
     {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x())).data;
-        xcb_test_fake_input(x(), type, detail, XCB_CURRENT_TIME, screen->root, rootX, rootY, 0);
-        sync();
+        fakeInput(type, detail, rootX, rootY);
         loop->runFor(10ms);
     }
 
@@ -232,9 +196,6 @@ protected:
         return handler->getCalls();
     }
 
-    static inline std::unique_ptr<Hosting::XvfbServer> server;
-    static inline std::string startError;
-    std::unique_ptr<Hosting::ParentWindow> parent;
     IPtr<Hosting::RunLoop> loop = owned(new Hosting::RunLoop);
     IPtr<Hosting::PlugFrame> plugFrame = owned(new Hosting::PlugFrame(loop));
 };
@@ -248,7 +209,7 @@ TEST_F(EditorWindowTest, TheWindowShowsTheValuesAtTheFirstRefresh)
     ASSERT_EQ(plugFrame->getResizeRequests().size(), 1u);
     EXPECT_EQ(plugFrame->getResizeRequests()[0].getWidth(), layout::kPanelWidth);
 
-    const xcb_window_t window = editorWindow();
+    const xcb_window_t window = onlyChild();
     ASSERT_NE(window, XCB_WINDOW_NONE);
     auto geometry = own(xcb_get_geometry_reply(x(), xcb_get_geometry(x(), window), nullptr));
     ASSERT_TRUE(geometry);
@@ -263,7 +224,7 @@ TEST_F(EditorWindowTest, TheWindowShowsTheValuesAtTheFirstRefresh)
 TEST_F(EditorWindowTest, AutomationMovesTheKnobAtTheNextRefresh)
 {
     IPtr<QTZ_EditorView> view = attach();
-    const xcb_window_t window = editorWindow();
+    const xcb_window_t window = onlyChild();
     ASSERT_TRUE(comesToShow(window, 31, false, false));
     controller->setParamNormalized(kDriveId, 1.0);
     controller->setParamNormalized(kBWId, 1.0);
@@ -276,7 +237,7 @@ TEST_F(EditorWindowTest, AutomationMovesTheKnobAtTheNextRefresh)
 TEST_F(EditorWindowTest, ADragByTheServerReachesTheHostAsOneEditOfDrive)
 {
     IPtr<QTZ_EditorView> view = attach();
-    ASSERT_TRUE(comesToShow(editorWindow(), 31, false, false));
+    ASSERT_TRUE(comesToShow(onlyChild(), 31, false, false));
     const std::vector<Call>& calls = drag(84, 73, 0, -10, 6);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front(), (Call{Call::kBeginEdit, kDriveId}));
@@ -289,7 +250,7 @@ TEST_F(EditorWindowTest, ADragByTheServerReachesTheHostAsOneEditOfDrive)
     EXPECT_FLOAT_EQ(static_cast<float>(calls[calls.size() - 2].value), 0.8f);
     EXPECT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(kDriveId)), 0.8f);
     // 0.8 shows frame 49.
-    EXPECT_TRUE(comesToShow(editorWindow(), 49, false, false));
+    EXPECT_TRUE(comesToShow(onlyChild(), 49, false, false));
     remove(*view);
 }
 
@@ -344,7 +305,7 @@ TEST_F(EditorWindowTest, WithoutARunLoopTheWindowOpensAndClosesCleanly)
     EXPECT_EQ(view->setFrame(bareFrame), kResultTrue);
     EXPECT_EQ(view->attached(parent->getHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
     sync();
-    EXPECT_NE(editorWindow(), XCB_WINDOW_NONE);
+    EXPECT_NE(onlyChild(), XCB_WINDOW_NONE);
     controller->setParamNormalized(kDriveId, 0.9);
     remove(*view);
     EXPECT_TRUE(windowGoes());
@@ -359,7 +320,7 @@ TEST_F(EditorWindowTest, ARunLoopOfferedAfterTheAttachIsTakenUp)
     EXPECT_EQ(view->setFrame(plugFrame), kResultTrue);
     EXPECT_EQ(loop->getTimerCount(), 1u);
     EXPECT_EQ(loop->getEventHandlerCount(), 1u);
-    EXPECT_TRUE(comesToShow(editorWindow(), 31, false, false));
+    EXPECT_TRUE(comesToShow(onlyChild(), 31, false, false));
     remove(*view);
     EXPECT_EQ(loop->getTimerCount(), 0u);
     EXPECT_EQ(loop->getEventHandlerCount(), 0u);
@@ -392,7 +353,7 @@ TEST_F(EditorWindowTest, RemovedAndReleasedLeavesNothingBehind)
     // A second open and close of the same view works the same.
     EXPECT_EQ(view->attached(parent->getHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
     loop->runFor(60ms);
-    EXPECT_NE(editorWindow(), XCB_WINDOW_NONE);
+    EXPECT_NE(onlyChild(), XCB_WINDOW_NONE);
     EXPECT_EQ(view->removed(), kResultOk);
 }
 
@@ -430,7 +391,7 @@ TEST_P(ScaledEditorWindowTest, DrawsTheScalesImagesAndDragsInViewPixels)
     ASSERT_EQ(plugFrame->getResizeRequests().size(), 1u);
     EXPECT_EQ(plugFrame->getResizeRequests()[0].getWidth(), size.first);
     EXPECT_EQ(plugFrame->getResizeRequests()[0].getHeight(), size.second);
-    const xcb_window_t window = editorWindow();
+    const xcb_window_t window = onlyChild();
     ASSERT_NE(window, XCB_WINDOW_NONE);
     EXPECT_TRUE(loop->runUntil([&] { return windowSize(window) == size; }, 5s));
     EXPECT_TRUE(comesToShow(window, 31, true, false, index));
@@ -456,7 +417,7 @@ TEST_F(EditorWindowTest, AFactorChangedWhileOpenResizesTheWindowAndItsImages)
 {
     images.addScaledImages(2);
     IPtr<QTZ_EditorView> view = attach();
-    const xcb_window_t window = editorWindow();
+    const xcb_window_t window = onlyChild();
     ASSERT_TRUE(comesToShow(window, 31, false, false));
     const int twofold = 2;
     ASSERT_EQ(kImageScales[twofold], 2.0);
@@ -475,7 +436,7 @@ TEST_F(EditorWindowTest, AFactorChangedWhileOpenResizesTheWindowAndItsImages)
 TEST_F(EditorWindowTest, AWindowMadeWiderShowsThePanelColourBeyondThePanel)
 {
     IPtr<QTZ_EditorView> view = attach();
-    const xcb_window_t window = editorWindow();
+    const xcb_window_t window = onlyChild();
     ASSERT_TRUE(comesToShow(window, 31, false, false));
     parent->resize(392, 133);
     const uint32_t wide[] = {392, 133};

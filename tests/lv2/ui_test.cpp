@@ -4,26 +4,20 @@
 // interface. Its window shows what the editor's drawing code draws, a drag
 // reaches the port-write function between touch gestures, port events move
 // the controls, and cleanup takes the window away.
-#include "controller/qtz_controller.h"
-#include "editor/editor_snapshot.h"
-#include "hosting/parentwindow.h"
-#include "hosting/windowcapture.h"
-#include "hosting/xvfbserver.h"
 #include "lv2/lv2_identity.h"
 #include "lv2/lv2_ports.h"
 #include "lv2/lv2_turtle.h"
-#include "vstgui/linux/linuxresources.h"
+#include "support/editor_window_check.h"
+#include "support/xvfb_fixture.h"
 
 #include <dlfcn.h>
 #include <lv2/ui/ui.h>
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -83,31 +77,24 @@ int recordSize(LV2UI_Feature_Handle handle, int width, int height)
     return 0;
 }
 
-class UiTest : public ::testing::Test
+class UiTest : public XvfbFixture<>
 {
 protected:
     static void SetUpTestSuite()
     {
-        std::string error;
-        server = Hosting::XvfbServer::start(error);
-        if (!server)
-            startError = error;
-        // Xvfb resets when its last client leaves, and refuses connections
-        // meanwhile: one connection for the whole suite keeps it up between tests.
-        keeper = xcb_connect(nullptr, nullptr);
+        XvfbFixture::SetUpTestSuite();
         library = ::dlopen(FERROVANE_LV2_BUNDLE "/" FERROVANE_LV2_UI_BINARY, RTLD_NOW | RTLD_LOCAL);
     }
     static void TearDownTestSuite()
     {
         if (library != nullptr)
             ::dlclose(library);
-        xcb_disconnect(keeper);
-        server.reset();
+        XvfbFixture::TearDownTestSuite();
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(server) << startError;
+        ASSERT_NO_FATAL_FAILURE(XvfbFixture::SetUp());
         ASSERT_NE(library, nullptr) << ::dlerror();
         auto entry =
             reinterpret_cast<LV2UI_DescriptorFunction>(::dlsym(library, "lv2ui_descriptor"));
@@ -115,15 +102,12 @@ protected:
         descriptor = entry(0);
         ASSERT_NE(descriptor, nullptr);
         EXPECT_EQ(entry(1), nullptr);
-        std::string error;
-        parent = Hosting::ParentWindow::open(400, 300, error);
-        ASSERT_TRUE(parent) << error;
     }
     void TearDown() override
     {
         if (ui != nullptr)
             descriptor->cleanup(ui);
-        parent.reset();
+        XvfbFixture::TearDown();
     }
 
     // The UI as a host instantiates it, offering resize and touch or not.
@@ -164,54 +148,19 @@ protected:
         return true;
     }
 
-    xcb_connection_t* x() const { return parent->getConnection(); }
     xcb_window_t window() const
     {
         return static_cast<xcb_window_t>(reinterpret_cast<std::uintptr_t>(widget));
     }
-    std::vector<xcb_window_t> children() const
-    {
-        auto tree = parent->queryChildren();
-        if (!tree)
-            return {};
-        const xcb_window_t* first = xcb_query_tree_children(tree.get());
-        return {first, first + xcb_query_tree_children_length(tree.get())};
-    }
-
     // Whether the window shows what the editor draws for these values.
     bool shows(double drive, bool hq, bool bw)
     {
-        VSTGUI::setResourcesFolder(FERROVANE_LV2_BUNDLE "/");
-        IPtr<QTZ_Controller> controller = owned(new QTZ_Controller);
-        controller->initialize(nullptr);
-        controller->setParamNormalized(kDriveParameter.id, drive);
-        controller->setParamNormalized(kHQParameter.id, hq ? 1.0 : 0.0);
-        controller->setParamNormalized(kBWParameter.id, bw ? 1.0 : 0.0);
-        cairo_surface_t* expected = drawEditorSnapshot(controller, 1);
-        controller->terminate();
-        if (expected == nullptr)
-            return false;
-        const Hosting::WindowPixels shot = Hosting::captureWindow(x(), window());
-        bool same = shot.width == cairo_image_surface_get_width(expected) &&
-                    shot.height == cairo_image_surface_get_height(expected);
-        const unsigned char* data = cairo_image_surface_get_data(expected);
-        const int stride = cairo_image_surface_get_stride(expected);
-        for (int y = 0; same && y < shot.height; ++y)
-            for (int column = 0; same && column < shot.width; ++column)
-            {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-                // The server's compositing may round a blended edge by one.
-                same = Hosting::channelDifference(shot.at(column, y), row[column] & 0xFFFFFF) <= 1;
-            }
-        cairo_surface_destroy(expected);
-        return same;
+        return windowShowsEditor(x(), window(), FERROVANE_LV2_BUNDLE "/", drive, hq, bw, 1.0);
     }
 
     void fake(uint8_t type, uint8_t detail, int16_t rootX = 0, int16_t rootY = 0)
     {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x())).data;
-        xcb_test_fake_input(x(), type, detail, XCB_CURRENT_TIME, screen->root, rootX, rootY, 0);
-        std::free(xcb_get_input_focus_reply(x(), xcb_get_input_focus(x()), nullptr));
+        fakeInput(type, detail, rootX, rootY);
         for (int i = 0; i < 3; ++i)
         {
             idle->idle(ui);
@@ -229,12 +178,8 @@ protected:
         fake(XCB_BUTTON_RELEASE, 1);
     }
 
-    static inline std::unique_ptr<Hosting::XvfbServer> server;
-    static inline std::string startError;
-    static inline xcb_connection_t* keeper = nullptr;
     static inline void* library = nullptr;
     const LV2UI_Descriptor* descriptor = nullptr;
-    std::unique_ptr<Hosting::ParentWindow> parent;
     HostRecord record;
     LV2UI_Resize resize{&record, recordSize};
     LV2UI_Touch touch{&record, recordTouch};
