@@ -44,6 +44,12 @@ fault first_point source/component/read_parameter_changes.cpp \
   's/getPoint\(pointCount - 1,/getPoint(0,/'
 fault switch_threshold source/dsp/clipper_engine.h \
   's/return normalized > 0\.5;/return normalized >= 0.5;/'
+# The rules' values moved: an oracle that took them from the code would move
+# with them, so each oracle states its own.
+fault switch_threshold_value source/dsp/clipper_engine.h \
+  's/return normalized > 0\.5;/return normalized > 0.4;/'
+fault state_gain_value source/dsp/clipper_engine.h \
+  's/kLargestStoredDriveGain = 16\.0f;/kLargestStoredDriveGain = 1.6f;/'
 fault state_nan source/dsp/clipper_engine.cpp \
   's/!std::isfinite\(values\.drive\) \|\| !std::isfinite\(values\.driveGain\) \|\|\s*//'
 fault state_gain_bound source/dsp/clipper_engine.cpp \
@@ -114,7 +120,11 @@ hunt() {
       if ! nice "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -close_fd_mask=3 \
         -artifact_prefix="$out/$name/" "$out/$name/corpus" "fuzz/corpus/$name" \
         >"$out/$name/log" 2>&1; then
-        echo "$name $(($(date +%s) - started))" >"$out/found/$name"
+        # A finding leaves its input behind; a fuzzer stopped because
+        # another one found the fault fails too, but leaves none.
+        if compgen -G "$out/$name/*-*" >/dev/null; then
+          echo "$name $(($(date +%s) - started))" >"$out/found/$name"
+        fi
       fi
     ) &
     pids+=($!)
