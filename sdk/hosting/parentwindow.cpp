@@ -70,6 +70,15 @@ void ParentWindow::destroy()
     xcb_flush(connection);
 }
 
+bool ParentWindow::isViewable(xcb_window_t other) const
+{
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, other),
+                                        nullptr),
+        &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> ParentWindow::queryChildren() const
 {
     return {xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr),

@@ -28,6 +28,8 @@ public:
     void resize(int width, int height);
     void destroy();
     bool isDestroyed() const { return destroyed; }
+    // Whether `other` (a child, say) is mapped, and its ancestors are.
+    bool isViewable(xcb_window_t other) const;
     // The window's children, in stacking order (bottom first).
     std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> queryChildren() const;
 

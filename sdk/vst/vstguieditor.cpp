@@ -192,6 +192,7 @@ void VSTGUIEditor::attachedToParent()
                         static_cast<int32>(VSTGUI::scaledLength(frame->getHeight(), contentScale)));
         if (plugFrame)
             plugFrame->resizeView(this, &rect);
+        frame->drawNow();
     }
 }
 

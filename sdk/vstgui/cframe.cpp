@@ -99,6 +99,12 @@ void CFrame::idle()
         platformFrame->idle();
 }
 
+void CFrame::drawNow()
+{
+    if (platformFrame)
+        platformFrame->drawNow();
+}
+
 CView* CFrame::viewAt(const CPoint& where) const
 {
     // The view added last lies on top.

@@ -53,6 +53,9 @@ public:
     void invalidRect(const CRect& rect);
     // Invalidates every dirty view and lets the window draw.
     void idle();
+    // Draws the window now rather than at its next event, so that an editor
+    // just opened shows its controls when the host's call returns.
+    void drawNow();
 
     CMouseEventResult onMouseDown(CPoint& where, const long& buttons);
     CMouseEventResult onMouseUp(CPoint& where, const long& buttons);

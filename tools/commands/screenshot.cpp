@@ -33,9 +33,7 @@ namespace
 
 // Room for any editor size the plug-in asks for; the parent follows resizeView.
 constexpr int kParentSide = 400;
-constexpr auto kFirstRefreshLimit = 10s;
-// After the first refresh, for the server to take the editor's drawing.
-constexpr auto kSettle = 100ms;
+constexpr auto kShownLimit = 10s;
 
 // The parent window on the current display, or on a private Xvfb started
 // into `server` when there is none to open. The window's connection is the
@@ -133,14 +131,25 @@ void runScreenshot(const CommandLine& line)
     Hosting::WindowPixels picture;
     {
         OpenEditor editor(instance.controller(), *parent, loop, line.scale);
-        if (!loop->runUntil([&loop] { return loop->getTimerFirings() > 0; }, kFirstRefreshLimit))
-            throw ToolError("the editor's window was not refreshed");
-        loop->runFor(kSettle);
-        auto tree = parent->queryChildren();
-        if (!tree || xcb_query_tree_children_length(tree.get()) < 1)
+        // An editor that maps its window itself has drawn it when attached
+        // returns, the parent being on the screen; one that makes or maps it
+        // later, on an event, is waited for.
+        xcb_window_t window = XCB_WINDOW_NONE;
+        const bool shown = loop->runUntil(
+            [&]
+            {
+                auto tree = parent->queryChildren();
+                window = tree && xcb_query_tree_children_length(tree.get()) > 0
+                             ? xcb_query_tree_children(tree.get())[0]
+                             : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+                return window != XCB_WINDOW_NONE && parent->isViewable(window);
+            },
+            kShownLimit);
+        if (window == XCB_WINDOW_NONE)
             throw ToolError("the editor made no window");
-        picture =
-            Hosting::captureWindow(parent->getConnection(), xcb_query_tree_children(tree.get())[0]);
+        if (!shown)
+            throw ToolError("the editor's window was not shown");
+        picture = Hosting::captureWindow(parent->getConnection(), window);
     }
     if (picture.pixels.empty())
         throw ToolError("cannot read the editor's window");

@@ -29,6 +29,9 @@ public:
     virtual void setBackgroundColor(const CColor& color) = 0;
     // Called at each refresh tick: draws what is pending.
     virtual void idle() = 0;
+    // Draws what is pending now, if the window is on the screen, and returns
+    // once the screen shows it; a window not shown yet is drawn when it is.
+    virtual void drawNow() = 0;
     // The loop that delivers the window's events from now on (null: none).
     virtual void setRunLoop(IPlatformRunLoop* runLoop) = 0;
 

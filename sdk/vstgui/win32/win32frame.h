@@ -25,6 +25,8 @@ public:
     void setBackgroundColor(const CColor& color) override;
     // Paints the invalidated parts now.
     void idle() override;
+    // UpdateWindow paints at once already.
+    void drawNow() override { idle(); }
     // Nothing to watch: the window's messages arrive without a loop's help.
     void setRunLoop(IPlatformRunLoop* runLoop) override;
 

@@ -262,6 +262,27 @@ void X11Frame::idle()
     drainEvents();
 }
 
+void X11Frame::drawNow()
+{
+    if (!windowAlive || xcb_connection_has_error(connection))
+        return;
+    // The reply follows every request before it: the window has been mapped
+    // (viewable once the parent is) and the events of that are queued.
+    auto attributes = own(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return;
+    drainEvents();
+    // So that no later request of another client, a host reading the window
+    // back, is handled before the drawing.
+    sync();
+}
+
+void X11Frame::sync()
+{
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 void X11Frame::setRunLoop(IPlatformRunLoop* loop)
 {
     stopWatching();

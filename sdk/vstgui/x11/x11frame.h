@@ -29,6 +29,7 @@ public:
     void setSize(CCoord width, CCoord height) override;
     void setBackgroundColor(const CColor& color) override;
     void idle() override;
+    void drawNow() override;
     void setRunLoop(IPlatformRunLoop* loop) override;
 
     xcb_window_t getWindow() const { return window; }
@@ -48,6 +49,8 @@ private:
     // A point of the window in view pixels.
     CPoint viewPoint(int16_t x, int16_t y) const;
     void stopWatching();
+    // Waits until the server has handled every request sent so far.
+    void sync();
 
     CFrame* frame;
     xcb_connection_t* connection;
