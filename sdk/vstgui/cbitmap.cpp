@@ -2,6 +2,7 @@
 
 #include "vstgui/cdrawcontext.h"
 #include "vstgui/platform/iplatformbitmap.h"
+#include "vstgui/sharedimages.h"
 
 #include <algorithm>
 #include <new>
@@ -11,8 +12,7 @@ namespace VSTGUI
 
 CBitmap::CBitmap(const char* resourceName)
 {
-    std::unique_ptr<IPlatformBitmap> image =
-        resourceName != nullptr ? IPlatformBitmap::createFromResource(resourceName) : nullptr;
+    std::shared_ptr<const IPlatformBitmap> image = sharedImage(resourceName);
     if (image)
         images.push_back({1.0, std::move(image), std::string()});
 }
@@ -58,8 +58,7 @@ bool CBitmap::decoded(std::size_t index) const
     ScaledImage& entry = images[index];
     if (!entry.image && !entry.resourceName.empty())
     {
-        std::unique_ptr<IPlatformBitmap> image =
-            IPlatformBitmap::createFromResource(entry.resourceName.c_str());
+        std::shared_ptr<const IPlatformBitmap> image = sharedImage(entry.resourceName.c_str());
         if (image && image->getWidth() > 0 && image->getHeight() > 0)
             entry.image = std::move(image);
         entry.resourceName.clear();

@@ -8,7 +8,8 @@
 // sharp where the surface has more pixels than the view. Those pictures are
 // decoded when a drawing first needs them, so that an editor shown at one
 // scale never holds the others; one that then fails to decode gives way to
-// the next one that the rule allows.
+// the next one that the rule allows. Bitmaps of the same resource share
+// one decoded image (sharedimages.h).
 #pragma once
 
 #include "vstgui/cbaseobject.h"
@@ -50,8 +51,8 @@ private:
     struct ScaledImage
     {
         double scale;
-        std::unique_ptr<IPlatformBitmap> image; // null until decoded
-        std::string resourceName;               // empty once decoded or failed
+        std::shared_ptr<const IPlatformBitmap> image; // null until decoded
+        std::string resourceName;                     // empty once decoded or failed
     };
     const ScaledImage* imageFor(double scaleFactor) const;
     // The image at index, decoded now if it was not; false if it cannot be.

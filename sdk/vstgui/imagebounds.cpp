@@ -17,6 +17,7 @@ constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1
 // type, then width and height as big-endian 32-bit numbers.
 constexpr std::size_t kPngSizeEnd = 24;
 constexpr std::size_t kBmpSizeEnd = 26;
+static_assert(kPngSizeEnd <= kDeclaredSizeEnd && kBmpSizeEnd <= kDeclaredSizeEnd);
 
 std::uint32_t bigEndian32(const unsigned char* p)
 {

@@ -24,5 +24,7 @@ ImageBounds largestImage();
 // header), and for a Windows bitmap that does; true for anything else,
 // which the decoders then judge.
 bool declaredSizeFits(const unsigned char* data, std::size_t size);
+// How many bytes from the start of a file declaredSizeFits reads at most.
+inline constexpr std::size_t kDeclaredSizeEnd = 26;
 
 } // namespace VSTGUI

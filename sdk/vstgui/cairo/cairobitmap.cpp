@@ -107,7 +107,13 @@ std::unique_ptr<IPlatformBitmap> IPlatformBitmap::createFromResource(const char*
 bool IPlatformBitmap::resourceMayDecode(const char* name)
 {
     std::vector<unsigned char> bytes;
-    return readResource(name, bytes) && declaredSizeFits(bytes.data(), bytes.size());
+    return readResource(name, bytes, kDeclaredSizeEnd) &&
+           declaredSizeFits(bytes.data(), bytes.size());
+}
+
+unsigned long IPlatformBitmap::resourcesVersion()
+{
+    return resourceLookupVersion();
 }
 
 } // namespace VSTGUI

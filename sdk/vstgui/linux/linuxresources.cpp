@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <strings.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -16,6 +18,7 @@ namespace
 std::string resourcesFolder;
 const EmbeddedResource* embeddedResources = nullptr;
 std::size_t embeddedResourceCount = 0;
+std::atomic<unsigned long> lookupVersion{0};
 
 // The name of the folder's entry that matches `name`, or empty.
 std::string findEntry(const std::string& folder, const char* name)
@@ -35,6 +38,7 @@ std::string findEntry(const std::string& folder, const char* name)
 
 void setResourcesFolder(const std::string& folder)
 {
+    ++lookupVersion;
     try
     {
         resourcesFolder = folder;
@@ -52,11 +56,17 @@ const std::string& getResourcesFolder()
 
 void setEmbeddedResources(const EmbeddedResource* first, std::size_t count)
 {
+    ++lookupVersion;
     embeddedResources = count != 0 ? first : nullptr;
     embeddedResourceCount = first != nullptr ? count : 0;
 }
 
-bool readResource(const char* name, std::vector<unsigned char>& bytes)
+unsigned long resourceLookupVersion()
+{
+    return lookupVersion.load();
+}
+
+bool readResource(const char* name, std::vector<unsigned char>& bytes, std::size_t limit)
 {
     if (name == nullptr || *name == '\0')
         return false;
@@ -67,7 +77,7 @@ bool readResource(const char* name, std::vector<unsigned char>& bytes)
             const EmbeddedResource& resource = embeddedResources[i];
             if (::strcasecmp(resource.name, name) == 0)
             {
-                bytes.assign(resource.data, resource.data + resource.size);
+                bytes.assign(resource.data, resource.data + std::min(resource.size, limit));
                 return true;
             }
         }
@@ -83,7 +93,9 @@ bool readResource(const char* name, std::vector<unsigned char>& bytes)
         std::vector<unsigned char> content;
         unsigned char buffer[65536];
         size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+        while (content.size() < limit &&
+               (got = std::fread(buffer, 1, std::min(sizeof buffer, limit - content.size()),
+                                 file.get())) > 0)
             content.insert(content.end(), buffer, buffer + got);
         if (std::ferror(file.get()))
             return false;

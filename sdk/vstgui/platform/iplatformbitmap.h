@@ -22,8 +22,11 @@ public:
     // do not decode.
     static std::unique_ptr<IPlatformBitmap> createFromResource(const char* name);
     // Whether the resource `name` is there and its header declares a size
-    // that may be decoded, without decoding it.
+    // that may be decoded, without decoding it (or reading more than its header).
     static bool resourceMayDecode(const char* name);
+    // A number that changes whenever names are looked up among other
+    // resources than before.
+    static unsigned long resourcesVersion();
 };
 
 } // namespace VSTGUI

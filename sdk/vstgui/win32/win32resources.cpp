@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace VSTGUI
@@ -11,12 +13,20 @@ namespace
 {
 
 HINSTANCE instanceHandle = nullptr;
+std::atomic<unsigned long> lookupVersion{0};
 
 } // namespace
 
 void setInstanceHandle(void* instance)
 {
+    if (instance != instanceHandle)
+        ++lookupVersion;
     instanceHandle = static_cast<HINSTANCE>(instance);
+}
+
+unsigned long resourceLookupVersion()
+{
+    return lookupVersion.load();
 }
 
 void* getInstanceHandle()
@@ -24,7 +34,7 @@ void* getInstanceHandle()
     return instanceHandle;
 }
 
-bool readResource(const char* name, std::vector<unsigned char>& bytes)
+bool readResource(const char* name, std::vector<unsigned char>& bytes, std::size_t limit)
 {
     if (instanceHandle == nullptr || name == nullptr || *name == '\0')
         return false;
@@ -40,7 +50,7 @@ bool readResource(const char* name, std::vector<unsigned char>& bytes)
     try
     {
         const auto* first = static_cast<const unsigned char*>(data);
-        bytes.assign(first, first + size);
+        bytes.assign(first, first + std::min<std::size_t>(size, limit));
         return true;
     }
     catch (const std::bad_alloc&)
