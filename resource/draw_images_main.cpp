@@ -23,8 +23,12 @@ bool writePng(cairo_surface_t* image, const std::string& path)
     return written;
 }
 
+// As a Windows bitmap where the name says so, else as a PNG.
 bool writeBackground(cairo_surface_t* image, const std::string& path)
 {
+    const std::string bmp = ".bmp";
+    if (path.size() < bmp.size() || path.compare(path.size() - bmp.size(), bmp.size(), bmp) != 0)
+        return writePng(image, path);
     const bool written = Ferrovane::Artwork::writeBmp(image, path);
     cairo_surface_destroy(image);
     return written;

@@ -33,23 +33,32 @@ void put32(std::string& out, unsigned v)
 
 // A strip of `frames` square frames of `side` pixels, frame k in `colour(k)`
 // on its cap and transparent around it.
-void writeStrip(const std::string& path, int side, int frames, std::uint32_t (*colour)(int))
+// A PNG file of the pixels (cairo's, premultiplied) that `pixel` gives.
+void writePng(const std::string& path, cairo_format_t format, int width, int height,
+              const std::function<std::uint32_t(int x, int y)>& pixel)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side * frames);
+    cairo_surface_t* surface = cairo_image_surface_create(format, width, height);
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < side * frames; ++y)
+    for (int y = 0; y < height; ++y)
     {
         auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < side; ++x)
-            row[x] = onCap(x, y % side, side) ? 0xFF000000u | colour(y / side) : 0u;
+        for (int x = 0; x < width; ++x)
+            row[x] = pixel(x, y);
     }
     cairo_surface_mark_dirty(surface);
     const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + path);
+}
+
+void writeStrip(const std::string& path, int side, int frames, std::uint32_t (*colour)(int))
+{
+    writePng(path, CAIRO_FORMAT_ARGB32, side, side * frames,
+             [&](int x, int y)
+             { return onCap(x, y % side, side) ? 0xFF000000u | colour(y / side) : 0u; });
 }
 
 void writeFile(const std::string& path, const std::string& bytes)
@@ -231,9 +240,18 @@ void TestImageFolder::writeImages(int i) const
     writeStrip(folder + stored(kKnobImage[i]), length(layout::kKnobSize), layout::kKnobFrames,
                &knobColour);
     writeStrip(folder + stored(kSwitchImage[i]), length(layout::kSwitchSize), 2, &switchColour);
-    writeFile(folder + stored(kBackgroundImage[i]),
-              encodeBmp(length(layout::kPanelWidth), length(layout::kPanelHeight),
-                        [i](int x, int y) { return scaledBackgroundColour(x, y, i); }));
+    // In the format that its name gives, as the shipped one.
+    const std::string background = stored(kBackgroundImage[i]);
+    const auto colour = [i](int x, int y)
+    {
+        return scaledBackgroundColour(x, y, i);
+    };
+    const int width = length(layout::kPanelWidth);
+    const int height = length(layout::kPanelHeight);
+    if (background.ends_with(".BMP"))
+        writeFile(folder + background, encodeBmp(width, height, colour));
+    else
+        writePng(folder + background, CAIRO_FORMAT_RGB24, width, height, colour);
 }
 
 TestImageFolder::~TestImageFolder()
