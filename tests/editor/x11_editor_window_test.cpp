@@ -200,7 +200,9 @@ protected:
     IPtr<Hosting::PlugFrame> plugFrame = owned(new Hosting::PlugFrame(loop));
 };
 
-TEST_F(EditorWindowTest, TheWindowShowsTheValuesAtTheFirstRefresh)
+// Drawn before attached returns: the host sees the editor at once, without
+// running its loop.
+TEST_F(EditorWindowTest, TheWindowShowsTheValuesWhenAttachedReturns)
 {
     controller->setParamNormalized(kHQId, 1.0);
     IPtr<QTZ_EditorView> view = attach();
@@ -216,7 +218,6 @@ TEST_F(EditorWindowTest, TheWindowShowsTheValuesAtTheFirstRefresh)
     EXPECT_EQ(geometry->width, layout::kPanelWidth);
     EXPECT_EQ(geometry->height, layout::kPanelHeight);
 
-    EXPECT_TRUE(comesToShow(window, 31, true, false));
     EXPECT_EQ(differences(window, 31, true, false), 0);
     remove(*view);
 }
@@ -370,7 +371,7 @@ TEST_F(EditorWindowTest, AViewReleasedWhileAttachedClosesItsWindow)
 }
 
 // At each display scale: the size that the host is asked for and the
-// window's, the scale's own images at the first refresh, and a drag of the
+// window's, the scale's own images when attached returns, and a drag of the
 // same physical distance (60 view pixels up) giving the same value.
 class ScaledEditorWindowTest : public EditorWindowTest, public ::testing::WithParamInterface<int>
 {
@@ -393,8 +394,7 @@ TEST_P(ScaledEditorWindowTest, DrawsTheScalesImagesAndDragsInViewPixels)
     EXPECT_EQ(plugFrame->getResizeRequests()[0].getHeight(), size.second);
     const xcb_window_t window = onlyChild();
     ASSERT_NE(window, XCB_WINDOW_NONE);
-    EXPECT_TRUE(loop->runUntil([&] { return windowSize(window) == size; }, 5s));
-    EXPECT_TRUE(comesToShow(window, 31, true, false, index));
+    EXPECT_EQ(windowSize(window), size);
     EXPECT_EQ(differences(window, 31, true, false, index), 0);
 
     const auto at = [scale](int l)
