@@ -20,8 +20,9 @@ packages=(
   # element (bad; wavparse, wavenc and audioconvert come with it from good
   # and base) with gst-launch-1.0, and ffmpeg's lv2 filter.
   gstreamer1.0-plugins-bad gstreamer1.0-tools ffmpeg
-  # The editor tests write PNG files of their own.
-  zlib1g-dev
+  # The editor tests write PNG files of their own; the host writes its
+  # screenshots with libpng's fast mode.
+  zlib1g-dev libpng-dev
   xvfb xauth
   dpf-source
   # The Debian package: its library dependencies (dpkg-shlibdeps, which

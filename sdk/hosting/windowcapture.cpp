@@ -1,11 +1,13 @@
 #include "hosting/windowcapture.h"
 
-#include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace Steinberg::Vst::Hosting
 {
@@ -57,20 +59,37 @@ WindowPixels captureWindow(xcb_connection_t* connection, xcb_window_t window)
 
 bool writePng(const WindowPixels& picture, const std::string& path)
 {
-    if (picture.width <= 0 || picture.height <= 0)
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height)
         return false;
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.width, picture.height);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < picture.height; ++y)
-        std::memcpy(data + static_cast<size_t>(y) * stride,
-                    picture.pixels.data() + static_cast<size_t>(y) * picture.width,
-                    static_cast<size_t>(picture.width) * 4);
-    cairo_surface_mark_dirty(surface);
-    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
+    std::vector<unsigned char> rows;
+    try
+    {
+        rows.resize(picture.pixels.size() * 3);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+    {
+        const std::uint32_t pixel = picture.pixels[i];
+        rows[3 * i] = static_cast<unsigned char>(pixel >> 16);
+        rows[3 * i + 1] = static_cast<unsigned char>(pixel >> 8);
+        rows[3 * i + 2] = static_cast<unsigned char>(pixel);
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGB;
+    // A few per cent larger than at full effort, in a third of the time (the
+    // largest part of a screenshot's own work).
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    // It checks the flush and the close, and removes a file it did not finish.
+    const bool written =
+        png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
+    png_image_free(&image);
     return written;
 }
 
