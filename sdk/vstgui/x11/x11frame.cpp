@@ -384,17 +384,26 @@ void X11Frame::paintPending()
     pending = CRect();
     if (!windowAlive || surface == nullptr || area.isEmpty())
         return;
-    cairo_t* cr = cairo_create(surface);
-    cairo_push_group(cr);
+    // Composed here and sent once: the server receives the area's pixels
+    // rather than every image drawn into it (a knob's strip holds all its
+    // frames, many times the window's size).
+    cairo_surface_t* image = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(area.width()), static_cast<int>(area.height()));
+    cairo_t* offscreen = cairo_create(image);
+    cairo_translate(offscreen, -static_cast<double>(area.left), -static_cast<double>(area.top));
     const double scale = frame->getScaleFactor();
-    CairoDrawContext context(cr, scale);
+    CairoDrawContext context(offscreen, scale);
     frame->drawRect(&context, viewRectCovering(area, scale));
-    cairo_pop_group_to_source(cr);
-    cairo_reset_clip(cr);
+    cairo_destroy(offscreen);
+
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_surface(cr, image, static_cast<double>(area.left),
+                             static_cast<double>(area.top));
     cairo_rectangle(cr, static_cast<double>(area.left), static_cast<double>(area.top),
                     static_cast<double>(area.width()), static_cast<double>(area.height()));
     cairo_fill(cr);
     cairo_destroy(cr);
+    cairo_surface_destroy(image);
     cairo_surface_flush(surface);
     xcb_flush(connection);
 }
