@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"Tool", {"help"}, "usage: ferrovane-host COMMAND BUNDLE"},
         HelpCase{"ToolOption", {"--help"}, "usage: ferrovane-host COMMAND BUNDLE"},
         HelpCase{"Version", {"--version"}, "ferrovane-host " FERROVANE_TEST_VERSION "\n"},
+        HelpCase{"VersionShort", {"-V"}, "ferrovane-host " FERROVANE_TEST_VERSION "\n"},
         HelpCase{
             "RenderOption", {"render", "--help"}, "usage: ferrovane-host render BUNDLE IN OUT"},
         HelpCase{"RenderAmongArguments",

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"File", false, false, 0,
                    "warning: cut.wav ends 0.10 s before its header says it does (a truncated "
-                   "file?); rendering what there is"},
+                   "file?); the output holds what there is"},
         DamageCase{"FileStrict", false, true, 1,
                    "ferrovane-host: cut.wav ends 0.10 s before its header says it does (a "
                    "truncated file?), and --strict refuses a damaged input\n"},

@@ -46,11 +46,11 @@ constexpr std::size_t kInputAudioBytes = kInputFrames * 2 * sizeof(float);
 struct RefusalCase
 {
     const char* name;
-    // BUNDLE stands for the bundle; with "-" as IN, a WAV file comes
-    // through standard input.
+    // BUNDLE stands for the bundle, TEST_MODULE/ for the folder of the
+    // test modules; with "-" as IN, a WAV file comes through standard input.
     std::vector<std::string> arguments;
     int exitStatus;
-    const char* message;
+    std::string message;
 };
 
 void PrintTo(const RefusalCase& test, std::ostream* out)
@@ -100,8 +100,12 @@ protected:
 TEST_P(Refusal, FailsCleanly)
 {
     std::vector<std::string> arguments;
+    const std::string testModules = "TEST_MODULE/";
     for (const std::string& argument : GetParam().arguments)
-        arguments.push_back(argument == "BUNDLE" ? bundle() : argument);
+        arguments.push_back(argument == "BUNDLE" ? bundle()
+                            : argument.rfind(testModules, 0) == 0
+                                ? FERROVANE_TEST_MODULES "/" + argument.substr(testModules.size())
+                                : argument);
     const bool fromPipe = std::find(arguments.begin(), arguments.end(), "-") != arguments.end();
     const ToolRun run =
         fromPipe ? folder.run(arguments, fileBytes(folder.path("in.wav"))) : folder.run(arguments);
@@ -143,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ThreeChannels",
                     {"render", "BUNDLE", "three.wav", "new.wav"},
                     1,
-                    "cannot read three.wav: it has 3 channels"},
+                    "cannot process three.wav: it has 3 channels"},
         // A forgotten or mistaken output never replaces a file.
         RefusalCase{"ForgottenOutput",
                     {"render", "BUNDLE", "in.wav", "Drive=+3"},
@@ -265,6 +269,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"save-preset", "BUNDLE", "p.vstpreset", "Mix=50"},
                     2,
                     "unknown parameter \"Mix\""},
+        // What the plug-in cannot give is refused before any audio is written.
+        RefusalCase{"StateThePluginWillNotGive",
+                    {"render", "TEST_MODULE/ControllerWithoutState.vst3", "-", "out.wav", "--class",
+                     "Refuses State", "--save-preset", "p.vstpreset"},
+                    1,
+                    "the plug-in refused to give its component state (kNotImplemented)"},
+        RefusalCase{"BenchWithoutRouteParameters",
+                    {"bench", "TEST_MODULE/EchoDelay.vst3", "--seconds", "0.01"},
+                    1,
+                    "bench needs parameters titled \"HQ\" and \"BW\""},
         RefusalCase{"SavePresetIntoMissingFolder",
                     {"save-preset", "BUNDLE", "nothere/p.vstpreset"},
                     1,
@@ -274,6 +288,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"render", "BUNDLE", "-", "new.xyz"},
                     2,
                     "cannot write new.xyz: the tool writes no .xyz files, only wav, "},
+        RefusalCase{"EmptyOutputName",
+                    {"render", "BUNDLE", "-", ""},
+                    2,
+                    "OUT is an empty name; give a file name, or - for standard output"},
+        RefusalCase{"OutputNameOfAFolder",
+                    {"render", "BUNDLE", "-", "new.wav/"},
+                    2,
+                    "cannot write new.wav/: a name that ends in / is a folder's"},
+        RefusalCase{"OutputNameTooLong",
+                    {"render", "BUNDLE", "-", std::string(252, 'n') + ".wav"},
+                    1,
+                    "cannot write " + std::string(252, 'n') +
+                        ".wav: the name is longer than the file system takes\n"},
         RefusalCase{"NoExtension",
                     {"render", "BUNDLE", "-", "new"},
                     2,

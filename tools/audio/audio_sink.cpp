@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,9 +37,15 @@ std::string tooLargeReason(const FileType& type, const std::string& described,
         if (!other.sampleFormats.empty() && (other.maxBytes == 0 || other.largeFormat != 0))
             larger += (larger.empty() ? "" : ", ") + other.extensions.front();
     char sizes[96];
-    std::snprintf(sizes, sizeof sizes, "%.2f GiB, more than the %.0f GiB",
-                  static_cast<double>(audioBytes) / 0x1p30,
-                  static_cast<double>(type.maxBytes) / 0x1p30);
+    // Near the limit, hundredths of a GiB would show the two sizes alike.
+    if (audioBytes < type.maxBytes + (std::uint64_t{1} << 30) / 100)
+        std::snprintf(sizes, sizeof sizes, "%llu bytes, more than the %llu bytes",
+                      static_cast<unsigned long long>(audioBytes),
+                      static_cast<unsigned long long>(type.maxBytes - kHeaderAllowance));
+    else
+        std::snprintf(sizes, sizeof sizes, "%.2f GiB, more than the %.0f GiB",
+                      static_cast<double>(audioBytes) / 0x1p30,
+                      static_cast<double>(type.maxBytes) / 0x1p30);
     return "the audio takes " + std::string(sizes) + " an " + type.name + " file holds (as " +
            described + "); " + larger + " can hold it";
 }
@@ -57,6 +64,10 @@ const FileType& outputFileType(const std::string& path, const std::optional<std:
                                std::optional<SampleFormat> sample)
 {
     const bool toStandardOutput = path == kStandardOutput;
+    if (path.empty())
+        throw UsageError("OUT is an empty name; give a file name, or - for standard output");
+    if (path.back() == '/')
+        throw UsageError("cannot write " + path + ": a name that ends in / is a folder's");
     const std::string extension =
         type ? *type : (toStandardOutput ? kDefaultStreamType : extensionOf(path));
     if (extension.empty())
@@ -231,6 +242,11 @@ std::string AudioFileSink::whyFailed(SNDFILE* failed, int systemError) const
     // it starts) gets a text about reading.
     if (sf_error(failed) == SF_ERR_UNRECOGNISED_FORMAT)
         return cannotEncode;
+    // An encoder whose write failed in the system (Vorbis on a full disk or
+    // past the file-size limit) reports an error of its own that names no
+    // cause; the system's error does.
+    if (failed && systemError != 0)
+        return std::strerror(systemError);
     return sndfileError(failed, systemError);
 }
 

@@ -107,17 +107,25 @@ AudioFileSource::AudioFileSource(const std::string& path_)
             ::close(fd);
         throw refuse(why);
     }
-    auto refuseOpen = [&](const std::string& why)
+    auto closeOpened = [&]
     {
         sf_close(file);
         file = nullptr;
         if (ownsDescriptor)
             ::close(fd);
+    };
+    auto refuseOpen = [&](const std::string& why)
+    {
+        closeOpened();
         return refuse(why);
     };
+    // Read well enough, but more than the plug-in's buses take.
     if (info.channels < 1 || static_cast<std::size_t>(info.channels) > kMaxFileChannels)
-        throw refuseOpen("it has " + std::to_string(info.channels) +
-                         " channels; only mono and stereo files can be processed");
+    {
+        closeOpened();
+        throw ToolError("cannot process " + name() + ": it has " + std::to_string(info.channels) +
+                        " channels; only mono and stereo files can be processed");
+    }
     if (info.samplerate <= 0)
         throw refuseOpen("it has no valid sample rate");
 

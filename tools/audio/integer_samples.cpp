@@ -47,7 +47,9 @@ std::int32_t IntegerSamples::convert(float sample)
     if (step < lowest || step > highest)
         ++clippedCount;
     double value = step;
-    if (dither == Dither::tpdf)
+    // A sample already on a step (from an input of as many bits or fewer, or
+    // silence) has nothing to lose in rounding: it is copied, as sox does.
+    if (dither == Dither::tpdf && scaled != step)
         value = std::nearbyint(scaled + uniform() - uniform());
     value = std::clamp(value, lowest, highest);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(value))

@@ -9,7 +9,7 @@ namespace ferrovane::host
 enum class Dither
 {
     none,
-    tpdf, // triangular noise of +-1 step, added before rounding
+    tpdf, // triangular noise of +-1 step, added before rounding a sample between steps
 };
 
 // What sox users expect: dither when reducing to 16 bits, none at 24 bits,
@@ -17,7 +17,8 @@ enum class Dither
 Dither defaultDither(int bits);
 
 // Float samples as integers of `bits` bits (16 or 24): scaled so that 1.0 is
-// full scale, dithered if asked, rounded to the nearest step (ties to even)
+// full scale, dithered if asked (unless already on a step), rounded to the
+// nearest step (ties to even)
 // and clipped to the integer range. The result is left-aligned in 32 bits, the form
 // libsndfile's int interface takes and passes on without rounding of its
 // own. The dither noise is the same on every run, so that a render gives

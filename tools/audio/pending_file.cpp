@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -142,11 +143,51 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-std::string temporaryNameFor(const std::string& path)
+std::string baseOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folderOf(path) + "." + base + ".part-" + std::to_string(::getpid());
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".NAME.part-PID", or with "-N" after it for the Nth try. A long NAME is cut
+// (at a character's start) so that the whole stays within what the folder's
+// file system takes in one name.
+std::string temporaryNameFor(const std::string& path, int attempt)
+{
+    const std::string folder = folderOf(path);
+    const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+    const std::string suffix =
+        ".part-" + std::to_string(::getpid()) + (attempt == 0 ? "" : "-" + std::to_string(attempt));
+    std::string base = baseOf(path);
+    if (1 + base.size() + suffix.size() > room)
+    {
+        std::size_t keep = room > 1 + suffix.size() ? room - 1 - suffix.size() : 0;
+        while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80)
+            --keep;
+        base.resize(keep);
+    }
+    return folder + "." + base + suffix;
+}
+
+std::string folderShown(const std::string& folder)
+{
+    return folder.empty() ? "the current folder" : "the folder " + folder;
+}
+
+// The kernel's reason a name cannot be used, in the tool's words where its
+// own text would puzzle.
+std::string nameProblem(int error)
+{
+    switch (error)
+    {
+    case ENAMETOOLONG:
+        return "the name is longer than the file system takes";
+    case ELOOP:
+        return "its symbolic links lead round in a loop";
+    default:
+        return std::strerror(error);
+    }
 }
 
 } // namespace
@@ -154,7 +195,6 @@ std::string temporaryNameFor(const std::string& path)
 PendingFile::PendingFile(std::string finalPath_)
     : finalPath(std::move(finalPath_))
     , writtenPath(followLinks(finalPath))
-    , temporaryPath(temporaryNameFor(writtenPath))
 {
     auto refuse = [&](const std::string& why)
     {
@@ -172,6 +212,8 @@ PendingFile::PendingFile(std::string finalPath_)
         if (!S_ISREG(named.st_mode))
             throw refuse("it is not a regular file (standard output is -)");
     }
+    else if (errno == ENAMETOOLONG || errno == ELOOP)
+        throw refuse(nameProblem(errno));
     struct stat existing
     {
     };
@@ -185,15 +227,30 @@ PendingFile::PendingFile(std::string finalPath_)
     if (!folder.empty() && ::stat(folder.c_str(), &folderStatus) != 0)
         throw refuse(errno == ENOENT    ? "the folder " + folder + " does not exist"
                      : errno == ENOTDIR ? folder + " is not a folder"
-                                        : std::string(std::strerror(errno)));
+                                        : nameProblem(errno));
 
-    // Registered before it exists, so that no signal can leave it behind.
-    registerPending(temporaryPath);
-    fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
+    // A name left by an earlier run under the same process ID, or another
+    // pending file whose long name was cut alike, takes the next try.
+    constexpr int kAttempts = 16;
+    for (int attempt = 0; fd < 0; ++attempt)
     {
+        temporaryPath = temporaryNameFor(writtenPath, attempt);
+        // Registered before it exists, so that no signal can leave it behind.
+        registerPending(temporaryPath);
+        fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            break;
         const int error = errno;
         unregisterPending(temporaryPath);
+        if (error == EEXIST && attempt + 1 < kAttempts)
+            continue;
+        // The file itself may be written, but it is replaced through a new
+        // file beside it, which the folder does not allow.
+        if (exists && error == EACCES)
+            throw refuse(folderShown(folder) +
+                         " does not allow new files, and the file is written under a temporary "
+                         "name beside it and then renamed, so that it is never left half "
+                         "written; allow new files there, or write elsewhere and copy");
         throw refuse(std::strerror(error));
     }
     if (exists)

@@ -66,7 +66,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     if (arguments.empty())
         throw UsageError("no command given");
     const std::string& first = arguments.front();
-    if (first == "--version" || first == "version")
+    if (first == "--version" || first == "-V" || first == "version")
     {
         if (arguments.size() > 1)
             throw UsageError(first + " takes no arguments");

@@ -164,9 +164,10 @@ std::vector<Option> makeTable()
              setFormat(line, SampleFormat::float32);
          }},
         {"--dither", "KIND",
-         "tpdf: add triangular noise of one step to integer samples before rounding them (the "
-         "default for 16-bit samples, as in sox); none: round them as they are (the default for "
-         "24-bit)",
+         "tpdf: add triangular noise of one step to integer samples that lie between steps "
+         "before rounding them, and copy those on a step (silence, a 16-bit input to 16-bit "
+         "samples), as sox does (the default for 16-bit samples); none: round them as they are "
+         "(the default for 24-bit)",
          setDither},
         {"--ramp", "NAME=A..B",
          "move a continuous parameter from A to B over the whole file; the last block has B",

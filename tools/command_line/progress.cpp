@@ -38,13 +38,18 @@ std::string clock(double seconds)
 } // namespace
 
 std::string progressLine(const std::string& label, std::size_t done, std::size_t total,
-                         double elapsedSeconds, std::size_t width)
+                         double framesPerSecond, double elapsedSeconds, std::size_t width)
 {
     const std::size_t room = width > 0 ? width - 1 : 0;
     if (total == 0)
     {
-        const std::string line = label + " " + clock(elapsedSeconds);
-        return line.size() <= room ? line : line.substr(0, room);
+        // No share to show: the audio done and the time it took.
+        const std::string audio = clock(static_cast<double>(done) / framesPerSecond) + " of audio";
+        const std::string times = audio + ", " + clock(elapsedSeconds) + " elapsed";
+        for (const std::string& line : {label + " " + times, times, audio})
+            if (line.size() <= room)
+                return line;
+        return audio.substr(0, room);
     }
     const double fraction = std::min(1.0, static_cast<double>(done) / static_cast<double>(total));
     char percent[8];
@@ -70,9 +75,10 @@ std::string progressLine(const std::string& label, std::size_t done, std::size_t
     return std::string(percent).substr(0, room);
 }
 
-Progress::Progress(std::string label_, std::size_t total_, bool quiet)
+Progress::Progress(std::string label_, std::size_t total_, double framesPerSecond_, bool quiet)
     : label(std::move(label_))
     , total(total_)
+    , framesPerSecond(framesPerSecond_)
     , enabled(!quiet && ::isatty(STDERR_FILENO) == 1)
     , start(std::chrono::steady_clock::now())
     , lastDraw(start)
@@ -95,7 +101,8 @@ void Progress::update(std::size_t done)
     const std::chrono::duration<double> elapsed = now - start;
     // Back to the line's start, the new line, and the rest of the old one erased.
     std::fprintf(stderr, "\r%s\033[K",
-                 progressLine(label, done, total, elapsed.count(), terminalWidth()).c_str());
+                 progressLine(label, done, total, framesPerSecond, elapsed.count(), terminalWidth())
+                     .c_str());
     std::fflush(stderr);
     drawn = true;
 }

@@ -14,8 +14,10 @@ namespace ferrovane::host
 class Progress
 {
 public:
-    // A total of 0 is unknown: the bar then shows what was done and the time.
-    Progress(std::string label, std::size_t total, bool quiet);
+    // `total` and what update() is given count frames of audio, at
+    // `framesPerSecond`. A total of 0 is unknown: the line then shows the
+    // audio done and the time taken.
+    Progress(std::string label, std::size_t total, double framesPerSecond, bool quiet);
     ~Progress();
 
     Progress(const Progress&) = delete;
@@ -28,6 +30,7 @@ private:
 
     std::string label;
     std::size_t total;
+    double framesPerSecond;
     bool enabled;
     bool drawn{false};
     std::chrono::steady_clock::time_point start;
@@ -37,6 +40,6 @@ private:
 // The bar's line for `width` columns: at most width - 1 characters, so that
 // the cursor never reaches the last column and the terminal never wraps.
 std::string progressLine(const std::string& label, std::size_t done, std::size_t total,
-                         double elapsedSeconds, std::size_t width);
+                         double framesPerSecond, double elapsedSeconds, std::size_t width);
 
 } // namespace ferrovane::host

@@ -89,8 +89,8 @@ std::string toolUsage()
     for (const CommandEntry& entry : commandTable())
         text += "  " + entry.name + " " + entry.arguments + "\n" + wrapped(entry.summary, "      ");
     text += "\n" + wrapped("\"ferrovane-host help COMMAND\" or \"ferrovane-host COMMAND --help\" "
-                           "shows a command's options; \"ferrovane-host --version\" shows the "
-                           "version.",
+                           "shows a command's options; \"ferrovane-host --version\" (or -V) "
+                           "shows the version.",
                            "");
     return text;
 }

@@ -61,18 +61,24 @@ void processLoop(BlockProcessor& processor, const AudioBuffer& loop, std::size_t
     }
 }
 
+// The changes that set HQ and BW; throws for a plug-in without them.
+std::vector<ParameterCourse> routeCourses(const ParameterSet& parameters, ParamValue hq,
+                                          ParamValue bw)
+{
+    const ParameterEntry* hqParameter = parameters.find("HQ");
+    const ParameterEntry* bwParameter = parameters.find("BW");
+    if (!hqParameter || !bwParameter)
+        throw ToolError("bench needs parameters titled \"HQ\" and \"BW\"");
+    return {{hqParameter, {{0.0, hq}}}, {bwParameter, {{0.0, bw}}}};
+}
+
 double timeRoute(const std::shared_ptr<PluginModule>& module, const ClassEntry& audioClass,
                  int blockSize, ParamValue hq, ParamValue bw, const AudioBuffer& loop,
                  std::size_t frames)
 {
     PluginInstance instance(module, audioClass);
     const ParameterSet parameters(instance.controller());
-    const ParameterEntry* hqParameter = parameters.find("HQ");
-    const ParameterEntry* bwParameter = parameters.find("BW");
-    if (!hqParameter || !bwParameter)
-        throw ToolError("bench needs parameters titled \"HQ\" and \"BW\"");
-    const std::vector<ParameterCourse> courses{{hqParameter, {{0.0, hq}}},
-                                               {bwParameter, {{0.0, bw}}}};
+    const std::vector<ParameterCourse> courses = routeCourses(parameters, hq, bw);
 
     const ProcessingSetup setup{static_cast<int>(loop.channelCount()), kDefaultSampleRate,
                                 blockSize, Steinberg::Vst::kRealtime};
@@ -99,6 +105,11 @@ void runBench(const CommandLine& line)
 {
     auto module = std::make_shared<PluginModule>(line.bundle());
     const ClassEntry& audioClass = module->audioClass(line.audioClass);
+    // A module that cannot be timed is refused before the table begins.
+    {
+        const PluginInstance probe(module, audioClass);
+        routeCourses(ParameterSet(probe.controller()), 0.0, 0.0);
+    }
     std::printf("\"%s\": %g s of audio per run, best of %d, %.0f Hz, %d-sample blocks, through "
                 "the VST 3 interface\n",
                 audioClass.name.c_str(), line.benchSeconds, kRuns, kDefaultSampleRate,

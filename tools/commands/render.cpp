@@ -65,6 +65,14 @@ std::string seconds(std::size_t frames, double sampleRate)
     return text;
 }
 
+// Where a frame lies: "at 0.25 s", or "at sample 100" before the hundredths show.
+std::string at(std::size_t frame, double sampleRate)
+{
+    if (frame > 0 && static_cast<double>(frame) / sampleRate < 0.005)
+        return "at sample " + std::to_string(frame);
+    return "at " + seconds(frame, sampleRate);
+}
+
 // A source read one block ahead, so that the block that ends the file is
 // known to be the last before it is processed.
 class BlockReader
@@ -105,14 +113,17 @@ private:
     std::size_t count{0};
 };
 
+// Said of a damaged input whether it is found before or while rendering.
+constexpr const char* kRenderedWhatThereIs = "; the output holds what there is";
+
 std::string damage(const AudioSource& source, std::size_t missing)
 {
     return source.name() + " ends " + seconds(missing, source.sampleRate()) +
            " before its header says it does (a truncated file?)";
 }
 
-// "3 samples that are not finite (NaN or infinity) from the plug-in in
-// channels 1 and 2, the first at 0.25 s".
+// "3 samples from the plug-in not finite (NaN or infinity) in channels 1
+// and 2, the first at 0.25 s".
 std::string nonFiniteReport(const NonFiniteSamples& bad, double sampleRate)
 {
     std::string channels;
@@ -122,7 +133,7 @@ std::string nonFiniteReport(const NonFiniteSamples& bad, double sampleRate)
             channels += (count++ == 0 ? "" : " and ") + std::to_string(c + 1);
     return std::to_string(bad.count) + " sample" + (bad.count == 1 ? "" : "s") +
            " from the plug-in not finite (NaN or infinity) in channel" + (count == 1 ? " " : "s ") +
-           channels + ", the first at " + seconds(bad.firstFrame, sampleRate);
+           channels + ", the first " + at(bad.firstFrame, sampleRate);
 }
 
 ToolError refusedAsDamaged(const AudioSource& source, std::size_t missing)
@@ -173,7 +184,8 @@ void runRender(const CommandLine& line)
             (line.settings.empty() ? "" : " (a file name that contains '=' goes after --)"));
     const std::string& output = positional.back();
     // Said before the file type, which a folder's name need not have.
-    if (output != kStandardStream && std::filesystem::is_directory(output))
+    std::error_code unknown;
+    if (output != kStandardStream && std::filesystem::is_directory(output, unknown))
         throw ToolError("cannot write " + output + ": it is a folder");
     const std::optional<std::string> input =
         line.testSignal ? std::nullopt : std::optional<std::string>(positional[1]);
@@ -209,7 +221,7 @@ void runRender(const CommandLine& line)
     if (missing > 0 && line.strict)
         throw refusedAsDamaged(*source, missing);
     if (missing > 0)
-        warning(damage(*source, missing) + "; rendering what there is");
+        warning(damage(*source, missing) + kRenderedWhatThereIs);
 
     const std::size_t channels = source->channelCount();
     const double sampleRate = source->sampleRate();
@@ -226,6 +238,9 @@ void runRender(const CommandLine& line)
     if (const auto frames = source->promisedFrames())
         duration = static_cast<double>(*frames) / sampleRate;
     const auto courses = resolveCourses(parameters, line.settings, line.automation, duration);
+    // A plug-in that will not give its state refuses before any audio is written.
+    if (presetFile)
+        instance->saveState();
 
     const ProcessingSetup setup{static_cast<int>(channels), sampleRate, line.blockSize,
                                 Steinberg::Vst::kOffline};
@@ -245,7 +260,7 @@ void runRender(const CommandLine& line)
     };
     const auto started = std::chrono::steady_clock::now();
     {
-        Progress progress("rendering", source->promisedFrames().value_or(0), isQuiet());
+        Progress progress("rendering", source->promisedFrames().value_or(0), sampleRate, isQuiet());
         while (const std::size_t available = reader.available())
         {
             const std::size_t frames = blockFrames(available);
@@ -288,12 +303,35 @@ void runRender(const CommandLine& line)
     {
         if (line.strict)
             throw refusedAsDamaged(*source, file->missingFrames());
-        warning(damage(*source, file->missingFrames()) + "; rendered what there was");
+        warning(damage(*source, file->missingFrames()) + kRenderedWhatThereIs);
+    }
+    // The preset is written before OUT is completed, so that a full disk at
+    // either leaves neither; only its rename can still fail after OUT's.
+    const std::string outputName = sink.isStandardOutput() ? "standard output" : output;
+    const auto saying = [&](const ToolError& error)
+    {
+        return ToolError(std::string(error.what()) + " (" + outputName +
+                         (sink.isStandardOutput() ? " has the audio)" : " was written)"));
+    };
+    try
+    {
+        if (presetFile)
+            fillPresetFile(*presetFile, instance->saveState());
+    }
+    catch (const ToolError& error)
+    {
+        throw sink.isStandardOutput() ? saying(error) : error;
     }
     sink.finish();
-    if (presetFile)
-        writePresetFile(*presetFile, instance->saveState());
-    const std::string outputName = sink.isStandardOutput() ? "standard output" : output;
+    try
+    {
+        if (presetFile)
+            presetFile->commit();
+    }
+    catch (const ToolError& error)
+    {
+        throw saying(error);
+    }
     const bool takesFloat = std::find(type.sampleFormats.begin(), type.sampleFormats.end(),
                                       SampleFormat::float32) != type.sampleFormats.end();
     if (sink.clippedSamples() > 0)

@@ -201,9 +201,15 @@ PresetContents PluginInstance::saveState() const
     preset.componentState = streamBytes(componentStream);
     if (separateController)
     {
+        // A controller that keeps no state of its own says so: the preset
+        // holds the component state alone, as DAWs save it.
         auto controllerStream = owned(new Hosting::MemoryStream());
-        require(controllerPtr->getState(controllerStream), "to give its controller state");
-        preset.controllerState = streamBytes(controllerStream);
+        const tresult result = controllerPtr->getState(controllerStream);
+        if (result != kNotImplemented)
+        {
+            require(result, "to give its controller state");
+            preset.controllerState = streamBytes(controllerStream);
+        }
     }
     return preset;
 }
@@ -212,8 +218,14 @@ void PluginInstance::loadState(const PresetContents& preset, const std::string& 
 {
     FUID presetClass;
     if (!presetClass.fromString(preset.classId.c_str()) || !(presetClass == classEntry.info.cid))
-        throw ToolError(name + " is a preset of class " + preset.classId + ", not of " +
-                        classEntry.name + " (" + classEntry.classIdText + ")");
+    {
+        std::string other = "class " + preset.classId;
+        for (const ClassEntry& entry : modulePtr->classes())
+            if (presetClass == entry.info.cid)
+                other = "\"" + entry.name + "\" (class " + std::to_string(entry.index) + ")";
+        throw ToolError(name + " is a preset of " + other + ", not of \"" + classEntry.name +
+                        "\" (class " + std::to_string(classEntry.index) + ")");
+    }
     require(componentPtr->setState(streamOf(preset.componentState)),
             "the component state in " + name);
     if (!controllerPtr)

@@ -211,7 +211,7 @@ PresetContents readPresetFile(const std::string& path)
     return decodePreset(file, path);
 }
 
-void writePresetFile(PendingFile& pending, const PresetContents& contents)
+void fillPresetFile(PendingFile& pending, const PresetContents& contents)
 {
     const Bytes file = encodePreset(contents);
     std::size_t written = 0;
@@ -225,6 +225,11 @@ void writePresetFile(PendingFile& pending, const PresetContents& contents)
             throw ToolError("cannot write " + pending.target() + ": " + std::strerror(errno));
         written += static_cast<std::size_t>(result);
     }
+}
+
+void writePresetFile(PendingFile& pending, const PresetContents& contents)
+{
+    fillPresetFile(pending, contents);
     pending.commit();
 }
 

@@ -37,5 +37,8 @@ PresetContents readPresetFile(const std::string& path);
 void writePresetFile(const std::string& path, const PresetContents& contents);
 // Writes into a pending file made beforehand, and commits it.
 void writePresetFile(PendingFile& pending, const PresetContents& contents);
+// Writes into a pending file made beforehand and leaves it pending, so that
+// what else must be complete can be completed before it is committed.
+void fillPresetFile(PendingFile& pending, const PresetContents& contents);
 
 } // namespace ferrovane::host
