@@ -8,6 +8,7 @@
 #include "echo_delay.h"
 
 #include "audio/audio_file.h"
+#include "plugin/preset_file.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,45 @@ TEST(OtherModules, APresetPicksItsOwnClass)
                                     "--preset", "invert.vstpreset"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     expectSameAudio(readAudioFile(folder.path("out.wav")), scaled(input, -1.0f));
+
+    // Given to another class of the module, it is named as the module names it.
+    const ToolRun other = folder.run({"render", testModule("SeveralEffects"), "in.wav", "other.wav",
+                                      "--preset", "invert.vstpreset", "--class", "Half"});
+    EXPECT_EQ(other.exitStatus, 1) << other.err;
+    EXPECT_EQ(other.err, "ferrovane-host: invert.vstpreset is a preset of \"Invert\" (class 2), "
+                         "not of \"Half\" (class 0)\n");
+    EXPECT_EQ(folder.files(), (std::vector<std::string>{"in.wav", "invert.vstpreset", "out.wav"}));
+}
+
+// An edit controller that keeps no state of its own (getState is
+// kNotImplemented, as in the SDK's examples): the preset holds the component
+// state alone, from save-preset and from render alike, and brings the gain
+// back when it is loaded.
+TEST(OtherModules, ControllerWithoutStateSavesTheComponentState)
+{
+    const std::string module = testModule("ControllerWithoutState");
+    const std::vector<std::vector<std::string>> savers{
+        {"save-preset", module, "gain.vstpreset", "--class", "Gain", "Gain=@0.25"},
+        {"render", module, "in.wav", "first.wav", "--class", "Gain", "Gain=@0.25", "--save-preset",
+         "gain.vstpreset"}};
+    for (const auto& saver : savers)
+    {
+        ToolFolder folder;
+        const AudioBuffer input = testSignal(2, kFrames, kRate);
+        writeAudioFile(folder.path("in.wav"), input, SampleFormat::float32);
+        const ToolRun saved = folder.run(saver);
+        ASSERT_EQ(saved.exitStatus, 0) << saver.front() << ": " << saved.err;
+        EXPECT_EQ(saved.err, "");
+        const PresetContents preset = readPresetFile(folder.path("gain.vstpreset"));
+        EXPECT_EQ(preset.componentState.size(), sizeof(double));
+        EXPECT_FALSE(preset.controllerState);
+
+        const ToolRun run =
+            folder.run({"render", module, "in.wav", "out.wav", "--preset", "gain.vstpreset"});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        expectSameAudio(readAudioFile(folder.path("out.wav")), scaled(input, 0.5f));
+        EXPECT_NE(run.out.find("parameters: Gain 0.25"), std::string::npos) << run.out;
+    }
 }
 
 // What the echo delay plays for `input`, from output frame `first` on, for

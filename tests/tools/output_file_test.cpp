@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -70,19 +71,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
                          });
 
 // Past the file-size limit (ulimit -f) a write fails: one message, status 1,
-// and the earlier output as it was, for audio and pictures alike.
+// and the earlier output as it was, for audio and pictures alike, and for
+// an encoder (Vorbis) whose own error names no cause.
 TEST(OutputFile, FileSizeLimitIsAWriteError)
 {
-    for (const std::string output : {"out.wav", "out.png"})
+    for (const std::string output : {"out.wav", "out.ogg", "out.png"})
     {
         ToolFolder folder;
         std::ofstream(folder.path(output), std::ios::binary) << "an earlier output";
         Surroundings limited;
-        limited.fileSizeLimit = 64 * 1024;
+        limited.fileSizeLimit = 8 * 1024;
         const ToolRun run =
-            folder.run(output == "out.wav"
-                           ? std::vector<std::string>{"render", bundle(), "--test-signal", output}
-                           : std::vector<std::string>{"analyze", bundle(), output},
+            folder.run(output == "out.png"
+                           ? std::vector<std::string>{"analyze", bundle(), output}
+                           : std::vector<std::string>{"render", bundle(), "--test-signal", output},
                        limited);
 
         EXPECT_EQ(run.exitStatus, 1) << run.err;
@@ -96,6 +98,126 @@ TEST(OutputFile, FileSizeLimitIsAWriteError)
         EXPECT_EQ(fileBytes(folder.path(output)), "an earlier output");
     }
 }
+
+// A preset that cannot be written once the audio has gone to standard
+// output says where the audio is.
+TEST(OutputFile, PresetThatFailsAfterTheAudioSaysWhereTheAudioWent)
+{
+    ToolFolder folder;
+    Surroundings limited;
+    limited.standardOutput = "/dev/null";
+    limited.fileSizeLimit = 16;
+    const ToolRun run = folder.run(
+        {"render", bundle(), "--test-signal", "-", "--type", "au", "--save-preset", "p.vstpreset"},
+        limited);
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 1u) << run.err;
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: cannot write p.vstpreset: File too large "
+                                   "(standard output has the audio)\n"),
+              1u)
+        << run.err;
+    EXPECT_TRUE(folder.files().empty());
+}
+
+// Every name the file system takes works, up to its longest: the temporary
+// name beside it is shortened to fit, also for two outputs whose shortened
+// names come out alike.
+TEST(OutputFile, LongestNamesAreWritten)
+{
+    for (const std::size_t length : {241u, 248u, 255u})
+    {
+        ToolFolder folder;
+        const std::string out = std::string(length - 4, 'o') + ".wav";
+        const std::string preset = std::string(length - 10, 'o') + ".vstpreset";
+        const ToolRun run =
+            folder.run({"render", bundle(), "--test-signal", out, "--save-preset", preset});
+        ASSERT_EQ(run.exitStatus, 0) << length << ": " << run.err;
+        EXPECT_EQ(readAudioFile(folder.path(out)).frameCount(), 4u * 48000u);
+        std::vector<std::string> both{out, preset};
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(folder.files(), both);
+    }
+}
+
+struct PlaceCase
+{
+    const char* name;
+    // Makes the place in the folder; OUT goes there.
+    void (*make)(const ToolFolder& folder);
+    std::string output;
+    std::string message;
+    std::vector<std::string> files; // in the folder afterwards
+};
+
+void PrintTo(const PlaceCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class OutputPlace : public ::testing::TestWithParam<PlaceCase>
+{
+};
+
+// Places that cannot take OUT: one message that says why in the tool's own
+// words, status 1, and nothing in the folder changed.
+TEST_P(OutputPlace, IsRefusedInPlainWords)
+{
+    const PlaceCase& test = GetParam();
+    ToolFolder folder;
+    test.make(folder);
+    const auto before = folder.contents();
+    Surroundings surroundings;
+    surroundings.permissionsApply = true;
+    const ToolRun run =
+        folder.run({"render", bundle(), "--test-signal", test.output}, surroundings);
+    // Open again, so that the folder can be removed.
+    std::error_code notThere;
+    std::filesystem::permissions(folder.path("locked"), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, notThere);
+
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 1u) << run.err;
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: cannot write " + test.output + ": " +
+                                       test.message + "\n"),
+              1u)
+        << run.err;
+    EXPECT_EQ(folder.files(), test.files);
+    EXPECT_EQ(folder.contents(), before);
+    if (std::filesystem::exists(folder.path("locked/out.wav")))
+    {
+        EXPECT_EQ(fileBytes(folder.path("locked/out.wav")), "an earlier output");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path("locked")),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputPlace,
+    ::testing::Values(
+        PlaceCase{"LinksInALoop",
+                  [](const ToolFolder& folder)
+                  {
+                      std::filesystem::create_symlink("loopb.wav", folder.path("loopa.wav"));
+                      std::filesystem::create_symlink("loopa.wav", folder.path("loopb.wav"));
+                  },
+                  "loopa.wav",
+                  "its symbolic links lead round in a loop",
+                  {"loopa.wav", "loopb.wav"}},
+        PlaceCase{"WritableFileInAFolderThatTakesNoNewFile",
+                  [](const ToolFolder& folder)
+                  {
+                      std::filesystem::create_directory(folder.path("locked"));
+                      std::ofstream(folder.path("locked/out.wav"), std::ios::binary)
+                          << "an earlier output";
+                      ::chmod(folder.path("locked").c_str(), 0555);
+                  },
+                  "locked/out.wav",
+                  "the folder locked/ does not allow new files, and the file is written under a "
+                  "temporary name beside it and then renamed, so that it is never left half "
+                  "written; allow new files there, or write elsewhere and copy",
+                  {"locked"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OutputFile, LinkIsWrittenThroughAndPermissionsStay)
 {

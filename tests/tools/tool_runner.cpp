@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <pty.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <termios.h>
 #include <fstream>
@@ -35,7 +37,7 @@ std::filesystem::path errPath(const std::filesystem::path& folder)
 // With a terminal, standard error goes to it instead of to a file.
 pid_t spawn(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
             int standardInput, int terminal = -1, int outputPipe = -1,
-            std::optional<std::size_t> fileSizeLimit = std::nullopt)
+            std::optional<std::size_t> fileSizeLimit = std::nullopt, bool permissionsApply = false)
 {
     std::vector<std::string> argv{FERROVANE_TEST_TOOL};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -63,6 +65,11 @@ pid_t spawn(const std::filesystem::path& folder, const std::vector<std::string>&
             const rlimit size{*fileSizeLimit, *fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &size);
         }
+        // Dropped from the bounding set, they stay dropped when root execs.
+        if (permissionsApply && ::geteuid() == 0)
+            for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+                if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
+                    ::_exit(127);
         if (out < 0 || err < 0 || ::dup2(standardInput, STDIN_FILENO) < 0 ||
             ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0 ||
             ::chdir(folder.c_str()) != 0)
@@ -199,8 +206,10 @@ std::vector<std::string> ToolFolder::files() const
 std::map<std::string, std::string> ToolFolder::contents() const
 {
     std::map<std::string, std::string> files;
+    std::error_code unreadable; // a link that leads nowhere, or round in a loop
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().filename().string().rfind("tool-std", 0) != 0)
+        if (entry.is_regular_file(unreadable) &&
+            entry.path().filename().string().rfind("tool-std", 0) != 0)
             files[entry.path().filename().string()] = fileBytes(entry.path().string());
     return files;
 }
@@ -257,13 +266,35 @@ ToolRun ToolFolder::run(const std::vector<std::string>& arguments,
         out = ::open(surroundings.standardOutput.c_str(), O_WRONLY);
     else if (surroundings.standardOutputGone)
         out = goneReader();
-    const int err = surroundings.standardErrorGone ? goneReader() : -1;
+    int err = surroundings.standardErrorGone ? goneReader() : -1;
+    // The file-size limit is for the files the tool writes: its messages go
+    // through a pipe, large enough to hold them until the tool has ended.
+    int errorReader = -1;
+    if (surroundings.fileSizeLimit && err < 0)
+    {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0 || ::fcntl(pipeEnds[1], F_SETPIPE_SZ, kPipeSize) < 0)
+            throw std::runtime_error("pipe failed");
+        ::fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);
+        errorReader = pipeEnds[0];
+        err = pipeEnds[1];
+    }
     const int empty = ::open("/dev/null", O_RDONLY);
-    const pid_t child = spawn(folder, arguments, empty, err, out, surroundings.fileSizeLimit);
+    const pid_t child = spawn(folder, arguments, empty, err, out, surroundings.fileSizeLimit,
+                              surroundings.permissionsApply);
     for (int fd : {empty, out, err})
         if (fd >= 0)
             ::close(fd);
-    return collect(child, folder, -1);
+    ToolRun result = collect(child, folder, -1);
+    if (errorReader >= 0)
+    {
+        char buffer[65536];
+        ssize_t got = 0;
+        while ((got = ::read(errorReader, buffer, sizeof buffer)) > 0)
+            result.err.append(buffer, static_cast<std::size_t>(got));
+        ::close(errorReader);
+    }
+    return result;
 }
 
 RunningTool ToolFolder::start(const std::vector<std::string>& arguments) const

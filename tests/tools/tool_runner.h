@@ -57,6 +57,9 @@ struct Surroundings
     bool standardErrorGone{false};
     // The tool's limit on the size of the files it writes, in bytes.
     std::optional<std::size_t> fileSizeLimit;
+    // File permissions hold for the tool also when the tests run as root:
+    // it runs without the capabilities that override them.
+    bool permissionsApply{false};
 };
 
 class ToolFolder

@@ -8,8 +8,10 @@ namespace ferrovane::host
 // A file that appears under its final name only when it is complete. The
 // constructor creates it at once under a temporary name in the final file's
 // folder (so that every reason it cannot be written shows before any work is
-// done, and the rename stays on one file system); commit() renames it into
-// place. Until then the final name is untouched; without commit() the
+// done, and the rename stays on one file system), shortened to fit the file
+// system's longest name; commit() renames it into place. The folder must
+// take a new file: a writable file in a folder that does not is refused,
+// since writing it in place could leave it half written. Until then the final name is untouched; without commit() the
 // temporary file is removed again, also when the tool ends on a signal
 // (see removePendingFilesOnSignals).
 //

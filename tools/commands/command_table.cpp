@@ -34,7 +34,8 @@ const std::vector<CommandEntry>& commandTable()
          runRender},
         {"save-preset",
          "BUNDLE OUT.vstpreset [NAME=VALUE...]",
-         "writes a .vstpreset with both states, as DAWs store them",
+         "writes a .vstpreset with both states (the component's alone when the controller keeps "
+         "none), as DAWs store them",
          "",
          2,
          2,
