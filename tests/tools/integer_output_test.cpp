@@ -83,6 +83,29 @@ TEST(IntegerSamples, RoundedToNearestAndDitheredAlike)
     EXPECT_LT(std::fabs(dithered.mean), 0.02);
 }
 
+// Samples already on the 16-bit grid have nothing to lose in rounding: a
+// 16-bit input through Bypass comes out as it went in, and silence stays
+// silence, though 16-bit samples are dithered by default; --dither tpdf
+// does the same at 24 bits.
+TEST(IntegerSamples, SamplesOnTheGridAreCopied)
+{
+    ToolFolder folder;
+    AudioBuffer input = testSignal(2, kFrames, 48000.0);
+    for (auto& channel : input.channels)
+        std::fill(channel.begin() + kFrames / 2, channel.end(), 0.0f);
+    writeAudioFile(folder.path("in16.wav"), input, SampleFormat::pcm16);
+    const AudioBuffer in16 = readAudioFile(folder.path("in16.wav"));
+    for (const std::vector<std::string>& format :
+         {std::vector<std::string>{"--pcm16"}, {"--pcm24", "--dither", "tpdf"}})
+    {
+        std::vector<std::string> arguments{"render", bundle(), "in16.wav", "out.wav", "Bypass=On"};
+        arguments.insert(arguments.end(), format.begin(), format.end());
+        const ToolRun run = folder.run(arguments);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        expectSameAudio(readAudioFile(folder.path("out.wav")), in16);
+    }
+}
+
 struct NonFiniteCase
 {
     const char* name;
@@ -133,6 +156,23 @@ TEST_P(NonFinite, CountedOnceAndSilencedWhereTheFileCannotHoldThem)
     }
 }
 
+// Before the hundredths of a second show, the place is a sample.
+TEST(NonFiniteSamples, EarlyOneIsPlacedBySample)
+{
+    ToolFolder folder;
+    AudioBuffer input = testSignal(1, kFrames, 48000.0);
+    input.channels[0][100] = std::nanf("");
+    writeAudioFile(folder.path("in.wav"), input, SampleFormat::float32);
+    const ToolRun run = folder.run({"render", bundle(), "in.wav", "out.wav", "--pcm16"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(occurrences(run.err,
+                          "warning: 1 sample from the plug-in not finite (NaN or infinity) "
+                          "in channel 1, the first at sample 100; written as silence in "
+                          "out.wav\n"),
+              1u)
+        << run.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(Outputs, NonFinite,
                          ::testing::Values(NonFiniteCase{"Float", {"out.wav"}, true},
                                            NonFiniteCase{"Pcm16", {"out.wav", "--pcm16"}, false},
@@ -140,33 +180,41 @@ INSTANTIATE_TEST_SUITE_P(Outputs, NonFinite,
                                            NonFiniteCase{"Au24", {"out.au", "--pcm24"}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A Wave64 input whose header promises 5 GiB of float audio, made sparse so
-// that it takes no room on disk: as AIFF it would outgrow the 32-bit sizes
-// of the AIFF header, and is refused before anything is rendered.
+// A Wave64 input whose header promises more float audio than 4 GiB, made
+// sparse so that it takes no room on disk: as AIFF it would outgrow the
+// 32-bit sizes of the AIFF header, and is refused before anything is
+// rendered. Just over the limit, the sizes are said in bytes.
 TEST(OutputSize, AiffThatCannotHoldTheAudioIsRefusedFirst)
 {
-    ToolFolder folder;
-    writeAudioFile(folder.path("small.w64"), testSignal(2, 480, 48000.0), SampleFormat::float32);
-    std::string bytes = fileBytes(folder.path("small.w64"));
-    const auto data = bytes.find("data");
-    ASSERT_NE(data, std::string::npos);
-    const std::uint64_t audioBytes = 5ull << 30;
-    const std::uint64_t chunk = 24 + audioBytes;
-    const std::uint64_t total = data + chunk;
-    std::memcpy(&bytes[data + 16], &chunk, 8);
-    std::memcpy(&bytes[16], &total, 8);
-    bytes.resize(data + 24);
-    std::ofstream(folder.path("huge.w64"), std::ios::binary) << bytes;
-    ASSERT_EQ(::truncate(folder.path("huge.w64").c_str(), static_cast<off_t>(total)), 0);
+    const std::pair<std::uint64_t, std::string> cases[] = {
+        {5ull << 30, "5.00 GiB, more than the 4 GiB"},
+        {4ull << 30, "4294967296 bytes, more than the 4294963199 bytes"},
+    };
+    for (const auto& [audioBytes, sizes] : cases)
+    {
+        ToolFolder folder;
+        writeAudioFile(folder.path("small.w64"), testSignal(2, 480, 48000.0),
+                       SampleFormat::float32);
+        std::string bytes = fileBytes(folder.path("small.w64"));
+        const auto data = bytes.find("data");
+        ASSERT_NE(data, std::string::npos);
+        const std::uint64_t chunk = 24 + audioBytes;
+        const std::uint64_t total = data + chunk;
+        std::memcpy(&bytes[data + 16], &chunk, 8);
+        std::memcpy(&bytes[16], &total, 8);
+        bytes.resize(data + 24);
+        std::ofstream(folder.path("huge.w64"), std::ios::binary) << bytes;
+        ASSERT_EQ(::truncate(folder.path("huge.w64").c_str(), static_cast<off_t>(total)), 0);
 
-    const ToolRun run = folder.run({"render", bundle(), "huge.w64", "out.aiff"});
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 1u) << run.err;
-    EXPECT_NE(run.err.find("cannot write out.aiff: the audio takes 5.00 GiB, more than the 4 GiB "
-                           "an AIFF file holds (as 32-bit float AIFF); "),
-              std::string::npos)
-        << run.err;
-    EXPECT_EQ(folder.files(), (std::vector<std::string>{"huge.w64", "small.w64"}));
+        const ToolRun run = folder.run({"render", bundle(), "huge.w64", "out.aiff"});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 1u) << run.err;
+        EXPECT_NE(run.err.find("cannot write out.aiff: the audio takes " + sizes +
+                               " an AIFF file holds (as 32-bit float AIFF); "),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(folder.files(), (std::vector<std::string>{"huge.w64", "small.w64"}));
+    }
 }
 
 } // namespace

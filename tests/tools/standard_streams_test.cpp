@@ -117,6 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    kFullDisk,
                    ""},
+        // The Vorbis encoder's own error names no cause; the system's does.
+        StreamCase{"RenderVorbisIntoFullDisk",
+                   {"render", "BUNDLE", "--test-signal", "-", "--type", "ogg"},
+                   fullDisk(),
+                   1,
+                   kFullDisk,
+                   ""},
         StreamCase{"RenderSummaryToNoReader",
                    {"render", "BUNDLE", "--test-signal", "out.wav"},
                    outputGone(),
