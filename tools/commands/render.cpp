@@ -184,8 +184,10 @@ void runRender(const CommandLine& line)
             (line.settings.empty() ? "" : " (a file name that contains '=' goes after --)"));
     const std::string& output = positional.back();
     // Said before the file type, which a folder's name need not have.
-    std::error_code unknown;
-    if (output != kStandardStream && std::filesystem::is_directory(output, unknown))
+    // A name that cannot be looked up (too long, links in a loop) is
+    // reported in plain words when OUT is made.
+    std::error_code notLookedUp;
+    if (output != kStandardStream && std::filesystem::is_directory(output, notLookedUp))
         throw ToolError("cannot write " + output + ": it is a folder");
     const std::optional<std::string> input =
         line.testSignal ? std::nullopt : std::optional<std::string>(positional[1]);
@@ -308,7 +310,7 @@ void runRender(const CommandLine& line)
     // The preset is written before OUT is completed, so that a full disk at
     // either leaves neither; only its rename can still fail after OUT's.
     const std::string outputName = sink.isStandardOutput() ? "standard output" : output;
-    const auto saying = [&](const ToolError& error)
+    const auto sayingWhereTheAudioIs = [&](const ToolError& error)
     {
         return ToolError(std::string(error.what()) + " (" + outputName +
                          (sink.isStandardOutput() ? " has the audio)" : " was written)"));
@@ -320,7 +322,7 @@ void runRender(const CommandLine& line)
     }
     catch (const ToolError& error)
     {
-        throw sink.isStandardOutput() ? saying(error) : error;
+        throw sink.isStandardOutput() ? sayingWhereTheAudioIs(error) : error;
     }
     sink.finish();
     try
@@ -330,7 +332,7 @@ void runRender(const CommandLine& line)
     }
     catch (const ToolError& error)
     {
-        throw saying(error);
+        throw sayingWhereTheAudioIs(error);
     }
     const bool takesFloat = std::find(type.sampleFormats.begin(), type.sampleFormats.end(),
                                       SampleFormat::float32) != type.sampleFormats.end();
