@@ -119,6 +119,34 @@ TEST(OutputFile, PresetThatFailsAfterTheAudioSaysWhereTheAudioWent)
     EXPECT_TRUE(folder.files().empty());
 }
 
+// A preset that cannot be put in place once OUT is (a folder took its name
+// while the tool rendered) says that OUT was written.
+TEST(OutputFile, PresetThatFailsAfterOutSaysOutWasWritten)
+{
+    ToolFolder folder;
+    writeAudioFile(folder.path("source.wav"), AudioBuffer{48000.0, {std::vector<float>(4800)}},
+                   SampleFormat::float32);
+    const std::string audio = fileBytes(folder.path("source.wav"));
+    RunningTool tool =
+        folder.start({"render", bundle(), "-", "out.wav", "--save-preset", "p.vstpreset"});
+    tool.write(audio.substr(0, audio.size() / 2));
+    for (int i = 0; i < 1000 && !hasPartFile(folder); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(hasPartFile(folder));
+    std::filesystem::create_directory(folder.path("p.vstpreset"));
+    tool.write(audio.substr(audio.size() / 2));
+    const ToolRun run = tool.wait();
+
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 1u) << run.err;
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: cannot write p.vstpreset: Is a directory "
+                                   "(out.wav was written)\n"),
+              1u)
+        << run.err;
+    EXPECT_EQ(folder.files(), (std::vector<std::string>{"out.wav", "p.vstpreset", "source.wav"}));
+    EXPECT_EQ(readAudioFile(folder.path("out.wav")).frameCount(), 4800u);
+}
+
 // Every name the file system takes works, up to its longest: the temporary
 // name beside it is shortened to fit, also for two outputs whose shortened
 // names come out alike.

@@ -232,7 +232,7 @@ PendingFile::PendingFile(std::string finalPath_)
     // A name left by an earlier run under the same process ID, or another
     // pending file whose long name was cut alike, takes the next try.
     constexpr int kAttempts = 16;
-    for (int attempt = 0; fd < 0; ++attempt)
+    for (int attempt = 0;; ++attempt)
     {
         temporaryPath = temporaryNameFor(writtenPath, attempt);
         // Registered before it exists, so that no signal can leave it behind.
