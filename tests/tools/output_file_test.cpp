@@ -190,6 +190,8 @@ class OutputPlace : public ::testing::TestWithParam<PlaceCase>
 // words, status 1, and nothing in the folder changed.
 TEST_P(OutputPlace, IsRefusedInPlainWords)
 {
+    if (!permissionsCanApply())
+        GTEST_SKIP() << "root here cannot drop the capabilities that override file permissions";
     const PlaceCase& test = GetParam();
     ToolFolder folder;
     test.make(folder);

@@ -113,6 +113,20 @@ void writeAll(int fd, const std::string& bytes)
 
 } // namespace
 
+bool permissionsCanApply()
+{
+    if (::geteuid() != 0)
+        return true;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+        ::_exit(::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 ? 0 : 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::string bundle()
 {
     return FERROVANE_TEST_BUNDLE;

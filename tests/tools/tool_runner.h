@@ -104,6 +104,9 @@ private:
 
 // The plug-in bundle built beside the tool.
 std::string bundle();
+// Whether Surroundings::permissionsApply can be honoured here: false where
+// the tests run as root without the right to drop capabilities.
+bool permissionsCanApply();
 // The bytes of a file.
 std::string fileBytes(const std::string& path);
 // How often `part` (not empty) stands in `text`.
