@@ -3,33 +3,25 @@
 #   FOLDER/MODULE_NAME.vst3/Contents/x86_64-win/MODULE_NAME.vst3  64-bit
 #   FOLDER/MODULE_NAME.vst3/Contents/Resources/                   as in every bundle
 #   FOLDER/32-bit single file/MODULE_NAME.vst3                    for hosts that load only a file
-#   FOLDER/INSTALL.txt
+#   FOLDER/README.txt                                             how to install by hand
+#   FOLDER/LICENCE.txt
 # The DLLs lose their debugging information on the way.
-foreach(var MODULE_NAME X86_DIR X86_64_DIR RESOURCES NOTE STRIP_X86 STRIP_X86_64 WORK FOLDER OUTPUT)
+foreach(var MODULE_NAME X86_DIR X86_64_DIR RESOURCES NOTE LICENCE STRIP_X86 STRIP_X86_64 WORK FOLDER OUTPUT)
   if(NOT ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
 endforeach()
 
+include(${CMAKE_CURRENT_LIST_DIR}/windows_layout.cmake)
 set(top ${WORK}/${FOLDER})
-set(bundle ${top}/${MODULE_NAME}.vst3)
 set(dll ${MODULE_NAME}.vst3)
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${bundle}/Contents/x86-win ${bundle}/Contents/x86_64-win "${top}/32-bit single file")
-file(COPY ${RESOURCES} DESTINATION ${bundle}/Contents)
-file(COPY ${NOTE} DESTINATION ${top})
-
-function(copy_stripped strip from to)
-  file(COPY_FILE ${from} ${to})
-  execute_process(COMMAND ${strip} --strip-debug ${to} RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${strip} failed on ${to}")
-  endif()
-endfunction()
-copy_stripped(${STRIP_X86} ${X86_DIR}/${dll} ${bundle}/Contents/x86-win/${dll})
+file(MAKE_DIRECTORY ${top})
+file(COPY ${NOTE} ${LICENCE} DESTINATION ${top})
+lay_out_bundle(${top}/${MODULE_NAME}.vst3 ${RESOURCES} ${MODULE_NAME}
+  x86-win ${STRIP_X86} ${X86_DIR}/${dll}
+  x86_64-win ${STRIP_X86_64} ${X86_64_DIR}/${dll}/Contents/x86_64-win/${dll})
 copy_stripped(${STRIP_X86} ${X86_DIR}/${dll} "${top}/32-bit single file/${dll}")
-copy_stripped(${STRIP_X86_64} ${X86_64_DIR}/${dll}/Contents/x86_64-win/${dll}
-  ${bundle}/Contents/x86_64-win/${dll})
 
 get_filename_component(output_dir ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${output_dir})

@@ -31,6 +31,8 @@ packages=(
   dpkg-dev file gzip lintian
   # The Windows builds (their tests build GoogleTest from its sources) and Wine.
   googletest g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
+  # The Windows installer is made with NSIS.
+  nsis
   # The fuzzers: clang's libFuzzer and sanitizer runtimes, and the symbolizer
   # that names the functions in the sanitizers' reports.
   libclang-rt-14-dev llvm

@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
-inline const std::string kBundlePath = FERROVANE_BUNDLE;
+// The built bundle, or the one that FERROVANE_TEST_BUNDLE names: the
+// installer's test runs these tests on the bundle it installed.
+inline const std::string kBundlePath = []
+{
+    const char* installed = std::getenv("FERROVANE_TEST_BUNDLE");
+    return std::string(installed != nullptr && *installed ? installed : FERROVANE_BUNDLE);
+}();
 
 class LoadedBundle : public ::testing::Test
 {

@@ -1,7 +1,8 @@
 # Unpacks the Debian package in DEB_DIR into a fresh root under WORK and
 # loads the plug-in from the root's /usr/lib/vst3/ with the root's own
 # command-line host, and finds the LV2 plug-in in the root's /usr/lib/lv2/. With BUILD_DIR, ZIP and ZIP_FOLDER, also builds the
-# Windows zip and checks the layout that it unpacks to and its install note.
+# Windows zip and checks the layout that it unpacks to, its install note and
+# its licence.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/root)
 
@@ -68,9 +69,10 @@ list(FILTER unpacked EXCLUDE REGEX "/Contents/Resources/")
 list(SORT unpacked)
 set(expected
   "${ZIP_FOLDER}/32-bit single file/${MODULE_NAME}.vst3"
-  ${ZIP_FOLDER}/INSTALL.txt
+  ${ZIP_FOLDER}/LICENCE.txt
   ${ZIP_FOLDER}/${MODULE_NAME}.vst3/Contents/x86-win/${MODULE_NAME}.vst3
-  ${ZIP_FOLDER}/${MODULE_NAME}.vst3/Contents/x86_64-win/${MODULE_NAME}.vst3)
+  ${ZIP_FOLDER}/${MODULE_NAME}.vst3/Contents/x86_64-win/${MODULE_NAME}.vst3
+  ${ZIP_FOLDER}/README.txt)
 if(NOT unpacked STREQUAL expected)
   message(FATAL_ERROR "the zip holds\n  ${unpacked}\nin place of\n  ${expected}")
 endif()
@@ -115,18 +117,18 @@ endif()
 
 # Windows line ends throughout (read as bytes: a text read drops every CR),
 # and each kind of host sent to the folder it scans.
-set(note_file ${WORK}/zip/${ZIP_FOLDER}/INSTALL.txt)
+set(note_file ${WORK}/zip/${ZIP_FOLDER}/README.txt)
 file(READ ${note_file} note_bytes HEX)
 string(REGEX REPLACE "(..)" "\\1 " note_bytes "${note_bytes}")
 string(REGEX MATCH "(^|[0-9a-f][0-9a-ce-f] |[1-9a-f]d )0a " bare_line_end "${note_bytes}")
 if(bare_line_end OR NOT note_bytes MATCHES "0d 0a $")
-  message(FATAL_ERROR "INSTALL.txt has a line that does not end in CR LF")
+  message(FATAL_ERROR "README.txt has a line that does not end in CR LF")
 endif()
 file(READ ${note_file} note)
 foreach(host_folder
     "64-bit hosts +C:.Program Files.Common Files.VST3."
     "32-bit hosts on 64-bit Windows +C:.Program Files \\(x86\\).Common Files.VST3.")
   if(NOT note MATCHES "${host_folder}")
-    message(FATAL_ERROR "INSTALL.txt does not say \"${host_folder}\":\n${note}")
+    message(FATAL_ERROR "README.txt does not say \"${host_folder}\":\n${note}")
   endif()
 endforeach()
