@@ -2,7 +2,10 @@
 // options that the tool's usage and its manual page are made from: all come
 // from the command table and the option table.
 
+#include "command_line/command_line.h"
+#include "command_line/example_table.h"
 #include "command_line/manual_page.h"
+#include "command_line/tool_error.h"
 #include "command_line/usage_text.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +53,32 @@ TEST(Usage, CommandsAndOptionsMatch)
         EXPECT_NE(toolUsage().find("  " + entry.name + " " + entry.arguments), std::string::npos);
     }
     EXPECT_EQ(markdownOptionTable().find("|  |"), std::string::npos) << markdownOptionTable();
+}
+
+// Each example is a command line that the tool takes, for the command it
+// is shown with: the words after "ferrovane-host", quoting aside.
+TEST(Usage, ExamplesAreCommandLinesTheToolTakes)
+{
+    for (const Example& example : exampleTable())
+    {
+        SCOPED_TRACE(example.line);
+        const auto start = example.line.find("ferrovane-host ");
+        ASSERT_NE(start, std::string::npos);
+        std::istringstream words(example.line.substr(start + 15));
+        std::vector<std::string> arguments;
+        for (std::string word; words >> word;)
+            arguments.push_back(word);
+        try
+        {
+            const CommandLine line = parseCommandLine(arguments);
+            EXPECT_EQ(line.request, Request::run);
+            EXPECT_EQ(line.command, example.command);
+        }
+        catch (const UsageError& error)
+        {
+            ADD_FAILURE() << error.what();
+        }
+    }
 }
 
 // What troff would take for its own: escapes, and control characters at the

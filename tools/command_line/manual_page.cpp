@@ -1,5 +1,8 @@
 #include "command_line/manual_page.h"
 
+#include "command_line/environment_table.h"
+#include "command_line/example_table.h"
+#include "command_line/file_safety.h"
 #include "command_line/tool_error.h"
 #include "command_line/usage_text.h"
 
@@ -7,6 +10,9 @@ namespace ferrovane::host
 {
 namespace
 {
+
+// An example's lines, indented twice by man, fit 80 columns.
+constexpr std::size_t kExampleWidth = 66;
 
 // One paragraph of the usage texts, whose lines troff fills itself.
 std::string paragraph(std::string text)
@@ -87,12 +93,25 @@ std::string manualPage()
 
     page += ".SH SETTINGS\n" + paragraph(settingsHelp());
     page += ".SH FILE TYPES\n" + paragraph(fileTypeHelp());
+    page += ".SH OUTPUT FILES\n";
+    for (const std::string& rule : fileSafetyRules())
+        page += ".IP \\(bu 2\n" + paragraph(rule);
     page += ".SH EXIT STATUS\n" +
             paragraph("0 when the command did its work; " + std::to_string(kFailureExitStatus) +
                       " when a file or the plug-in cannot be used; " +
                       std::to_string(kUsageExitStatus) +
                       " for a mistake on the command line. Each failure is told in one message "
                       "on standard error.");
+
+    page += ".SH ENVIRONMENT\n";
+    for (const EnvironmentVariable& variable : environmentTable())
+        page += ".TP\n.B " + troffText(variable.name) + "\n" +
+                paragraph("For " + variable.command + ", " + variable.help + ".");
+
+    page += ".SH EXAMPLES\n";
+    for (const Example& example : exampleTable())
+        page += ".PP\n" + paragraph(example.purpose) + ".PP\n.RS\n.EX\n" +
+                troffText(shellLines(example.line, "", kExampleWidth)) + ".EE\n.RE\n";
     return page;
 }
 

@@ -1,6 +1,9 @@
 #include "command_line/usage_text.h"
 
 #include "audio/file_formats.h"
+#include "command_line/environment_table.h"
+#include "command_line/example_table.h"
+#include "command_line/file_safety.h"
 
 #include <algorithm>
 
@@ -35,6 +38,11 @@ std::string wrapped(const std::string& text, const std::string& indent)
 std::string optionSynopsis(const Option& option)
 {
     return option.valueName.empty() ? option.name : option.name + " " + option.valueName;
+}
+
+bool writesFiles(const CommandEntry& entry)
+{
+    return entry.arguments.find("OUT") != std::string::npos;
 }
 
 bool takesFileTypes(const CommandEntry& entry)
@@ -82,6 +90,27 @@ std::string commandsTaking(const Option& option)
     return commands;
 }
 
+std::string shellLines(const std::string& command, const std::string& indent, std::size_t width)
+{
+    const std::string continued = indent + "    ";
+    std::string out;
+    std::string line = indent;
+    std::size_t start = 0;
+    while (start < command.size())
+    {
+        const auto space = std::min(command.find(' ', start), command.size());
+        const std::string word = command.substr(start, space - start);
+        if (line.size() > continued.size() && line.size() + 1 + word.size() + 2 > width)
+        {
+            out += line + " \\\n";
+            line = continued;
+        }
+        line += (line.size() > indent.size() && line != continued ? " " : "") + word;
+        start = space + 1;
+    }
+    return out + line + "\n";
+}
+
 std::string toolUsage()
 {
     std::string text =
@@ -115,6 +144,25 @@ std::string commandUsage(const CommandEntry& entry)
         text += "\n" + wrapped(settingsHelp(), "");
     if (takesFileTypes(entry))
         text += "\n" + wrapped(fileTypeHelp(), "");
+    if (writesFiles(entry))
+    {
+        text += "\noutput files:\n";
+        for (const std::string& rule : fileSafetyRules())
+            text += wrapped(rule, "  ");
+    }
+    std::string environment;
+    for (const EnvironmentVariable& variable : environmentTable())
+        if (variable.command == entry.name)
+            environment += "  " + variable.name + "\n" + wrapped(variable.help, "      ");
+    if (!environment.empty())
+        text += "\nenvironment:\n" + environment;
+    std::string examples;
+    for (const Example& example : exampleTable())
+        if (example.command == entry.name)
+            examples +=
+                wrapped(example.purpose, "  ") + shellLines(example.line, "    ", kTextWidth);
+    if (!examples.empty())
+        text += "\nexamples:\n" + examples;
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "commands/command_table.h"
 #include "command_line/option_table.h"
 
+#include <cstddef>
 #include <string>
 
 namespace ferrovane::host
@@ -22,6 +23,10 @@ std::string toolSummary();
 std::string settingsHelp();
 std::string fileTypeHelp();
 std::string commandsTaking(const Option& option);
+// A shell command on lines of at most `width` columns, the first starting
+// with `indent`, each but the last ending in a backslash, so that it can be
+// copied as it stands.
+std::string shellLines(const std::string& command, const std::string& indent, std::size_t width);
 
 // The tables of commands and options of docs/ferrovane-host.md, in Markdown.
 std::string markdownCommandTable();

@@ -22,9 +22,9 @@ const std::vector<CommandEntry>& commandTable()
          "processes a mono or stereo file block by block into OUT, in the file type its "
          "extension names",
          "IN is any file libsndfile reads, or - for standard input; with --test-signal, the "
-         "built-in signal takes its place. OUT may be - for standard output. OUT never "
-         "replaces IN, and appears only when it is complete. After the input come the "
-         "plug-in's latency and its tail, so that nothing it plays is cut off.",
+         "built-in signal takes its place. OUT may be - for standard output. After the "
+         "input come the plug-in's latency and its tail, so that nothing it plays is cut "
+         "off.",
          2,
          3,
          true,
@@ -64,8 +64,7 @@ const std::vector<CommandEntry>& commandTable()
         {"screenshot",
          "BUNDLE OUT.png [NAME=VALUE...]",
          "opens the editor with the given settings and saves its window as a picture",
-         "On the current X display, or on a private Xvfb that it starts and stops "
-         "itself when there is none.",
+         "",
          2,
          2,
          true,
