@@ -4,12 +4,15 @@
 ; module, CLAP_FILE.
 ;   setup.exe      asks, with a licence page and a choice of parts
 ;   setup.exe /S   installs the parts ticked below without a word
+;   /32BIT=FILE    the 32-bit plug-in as the single file in place of the
+;                  bundle (/32BIT=NONE: neither), also with /S
 ; The uninstaller is registered under Add/Remove Programs.
 Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
 
+!include FileFunc.nsh
 !include LogicLib.nsh
 !include Sections.nsh
 !include MUI2.nsh
@@ -92,6 +95,21 @@ Var chosen32
 
 Function .onInit
   StrCpy $chosen32 ${SecVst32Bundle}
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/32BIT=" $1
+  ${IfNot} ${Errors}
+    ${If} $1 == "FILE"
+      !insertmacro UnselectSection ${SecVst32Bundle}
+      !insertmacro SelectSection ${SecVst32File}
+      StrCpy $chosen32 ${SecVst32File}
+    ${ElseIf} $1 == "NONE"
+      !insertmacro UnselectSection ${SecVst32Bundle}
+    ${ElseIf} $1 != "BUNDLE"
+      MessageBox MB_ICONSTOP "/32BIT= takes BUNDLE, FILE or NONE, not $1." /SD IDOK
+      Abort
+    ${EndIf}
+  ${EndIf}
   ${If} ${RunningX64}
     SetRegView 64
     StrCpy $INSTDIR "$PROGRAMFILES64\${NAME}"
