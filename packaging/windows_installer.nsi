@@ -83,11 +83,11 @@ Section "-Uninstaller"
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecVst64} "The bundle ${MODULE_NAME}.vst3 in $COMMONFILES64\VST3, where 64-bit hosts look."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecVst32Bundle} "The bundle ${MODULE_NAME}.vst3 in $COMMONFILES32\VST3, where 32-bit hosts look."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecVst32File} "The single file ${MODULE_NAME}.vst3 in $COMMONFILES32\VST3, for 32-bit hosts that load only a file, in place of the bundle."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecVst64} "The bundle in $COMMONFILES64\VST3, for 64-bit hosts."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecVst32Bundle} "The bundle in $COMMONFILES32\VST3, for 32-bit hosts."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecVst32File} "The single file in $COMMONFILES32\VST3, for 32-bit hosts that load only a file."
 !ifdef CLAP_FILE
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecClap} "${CLAP_FILE} in $COMMONFILES64\CLAP, where CLAP hosts look."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecClap} "${CLAP_FILE} in $COMMONFILES64\CLAP, for CLAP hosts."
 !endif
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
