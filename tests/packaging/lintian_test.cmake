@@ -1,7 +1,13 @@
-# The .deb in DEB_DIR passes lintian with no error and no warning.
+# The .deb in DEB_DIR passes lintian with no error and no warning, and its
+# informational tags name no missing hardening of a binary.
 file(GLOB deb ${DEB_DIR}/*.deb)
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning --tag-display-limit 0 ${deb}
+execute_process(COMMAND ${LINTIAN} --fail-on error,warning --display-info --tag-display-limit 0 ${deb}
   RESULT_VARIABLE failed OUTPUT_VARIABLE report ERROR_VARIABLE errors)
 if(failed)
   message(FATAL_ERROR "lintian finds fault with ${deb} (${failed}):\n${report}${errors}")
+endif()
+string(REGEX MATCHALL "[^\n]*hardening-[^\n]*" hardening "${report}")
+if(hardening)
+  list(JOIN hardening "\n" hardening)
+  message(FATAL_ERROR "lintian finds a binary of ${deb} not hardened:\n${hardening}")
 endif()
