@@ -1,6 +1,6 @@
 // The host's manual (docs/ferrovane-host.md) has the tables of commands and
-// options that the tool's usage and its manual page are made from: all come
-// from the command table and the option table.
+// options, the examples, the environment variables and the rules for output
+// files that the tool's usage and its manual page are made from.
 
 #include "command_line/command_line.h"
 #include "command_line/example_table.h"
@@ -18,27 +18,32 @@ namespace ferrovane::host
 namespace
 {
 
-// The lines between "<!-- NAME table -->" and the next empty line.
-std::string manualTable(const std::string& name)
+// The lines between "<!-- NAME -->" and the next empty line.
+std::string manualPart(const std::string& name)
 {
     std::ifstream in(FERROVANE_TEST_HOST_MANUAL);
     std::stringstream text;
     text << in.rdbuf();
     const std::string manual = text.str();
-    const std::string marker = "<!-- " + name + " table -->\n";
+    const std::string marker = "<!-- " + name + " -->\n";
     const auto start = manual.find(marker);
     if (start == std::string::npos)
         return "(no \"" + marker + "\" in the manual)";
-    const auto tableStart = start + marker.size();
-    return manual.substr(tableStart, manual.find("\n\n", tableStart) + 1 - tableStart);
+    const auto partStart = start + marker.size();
+    return manual.substr(partStart, manual.find("\n\n", partStart) + 1 - partStart);
 }
 
-TEST(Usage, ManualTablesAreTheToolsOwn)
+TEST(Usage, ManualPartsAreTheToolsOwn)
 {
-    // After a change to either table, the manual's copy is replaced by the
-    // expected text this test prints.
-    EXPECT_EQ(manualTable("command"), markdownCommandTable()) << markdownCommandTable();
-    EXPECT_EQ(manualTable("option"), markdownOptionTable()) << markdownOptionTable();
+    // After a change to one of the tables, the manual's copy is replaced by
+    // the expected text this test prints.
+    EXPECT_EQ(manualPart("command table"), markdownCommandTable()) << markdownCommandTable();
+    EXPECT_EQ(manualPart("option table"), markdownOptionTable()) << markdownOptionTable();
+    EXPECT_EQ(manualPart("examples"), markdownExamples()) << markdownExamples();
+    EXPECT_EQ(manualPart("environment table"), markdownEnvironmentTable())
+        << markdownEnvironmentTable();
+    EXPECT_EQ(manualPart("output file rules"), markdownFileSafetyRules())
+        << markdownFileSafetyRules();
 }
 
 // Every option a command names is in the option table, and every option of

@@ -24,6 +24,8 @@ const std::vector<Example>& exampleTable()
          "ferrovane-host save-preset " + kBundle + " hot.vstpreset Drive=+12 HQ=on"},
         {"render", "Render with a saved preset.",
          "ferrovane-host render " + kBundle + " in.wav out.wav --preset hot.vstpreset"},
+        {"info", "Show the values a preset sets.",
+         "ferrovane-host info " + kBundle + " --preset hot.vstpreset"},
         {"screenshot", "Draw the editor at twice its size.",
          "ferrovane-host screenshot " + kBundle + " editor.png --scale 2 Drive=+6 HQ=on"},
     };

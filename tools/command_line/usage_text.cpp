@@ -203,4 +203,29 @@ std::string markdownOptionTable()
     return text;
 }
 
+std::string markdownExamples()
+{
+    std::string text = "```\n";
+    for (const Example& example : exampleTable())
+        text += "# " + example.purpose + "\n" + example.line + "\n";
+    return text + "```\n";
+}
+
+std::string markdownEnvironmentTable()
+{
+    std::string text = "| variable | command | what it is |\n|---|---|---|\n";
+    for (const EnvironmentVariable& variable : environmentTable())
+        text += "| `" + variable.name + "` | " + variable.command + " | " + cell(variable.help) +
+                " |\n";
+    return text;
+}
+
+std::string markdownFileSafetyRules()
+{
+    std::string text;
+    for (const std::string& rule : fileSafetyRules())
+        text += "- " + rule + "\n";
+    return text;
+}
+
 } // namespace ferrovane::host

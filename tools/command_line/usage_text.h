@@ -31,5 +31,10 @@ std::string shellLines(const std::string& command, const std::string& indent, st
 // The tables of commands and options of docs/ferrovane-host.md, in Markdown.
 std::string markdownCommandTable();
 std::string markdownOptionTable();
+// The host's manual's examples (a shell block), environment variables (a
+// table) and rules for output files (a list), in Markdown.
+std::string markdownExamples();
+std::string markdownEnvironmentTable();
+std::string markdownFileSafetyRules();
 
 } // namespace ferrovane::host
