@@ -74,13 +74,14 @@ AudioFileSource::AudioFileSource(const std::string& path_)
         return ToolError("cannot read " + name() + ": " + why);
     };
     std::string head;
+    ReadableInput input{};
     if (path == kStandardInput)
     {
         if (::isatty(STDIN_FILENO) == 1)
             throw refuse("it is a terminal; give a file, or pipe audio into the tool");
-        const ReadableInput input = readableStandardInput();
+        input = readableStandardInput();
         fd = input.fd;
-        ownsDescriptor = input.isCopy;
+        ownsDescriptor = input.isOwn;
         head = input.head;
     }
     else
@@ -119,6 +120,9 @@ AudioFileSource::AudioFileSource(const std::string& path_)
         closeOpened();
         return refuse(why);
     };
+    if (input.headerOnly)
+        if (const std::string why = continueOnStandardInput(input); !why.empty())
+            throw refuseOpen(why);
     // Read well enough, but more than the plug-in's buses take.
     if (info.channels < 1 || static_cast<std::size_t>(info.channels) > kMaxFileChannels)
     {

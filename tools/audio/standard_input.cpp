@@ -1,5 +1,6 @@
 #include "audio/standard_input.h"
 
+#include "audio/wave_stream.h"
 #include "command_line/tool_error.h"
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -22,6 +24,7 @@ constexpr std::size_t kMagicSize = 4;
 constexpr std::size_t kHeadSize = 4096;
 // The leading bytes of the types libsndfile cannot read from a pipe.
 constexpr const char* kSeekingTypes[] = {"fLaC", "caff", "riff"};
+constexpr const char* kWaveTypes[] = {"RIFF", "RIFX", "RF64"};
 
 ToolError cannotRead(const std::string& why)
 {
@@ -104,17 +107,62 @@ int copyToTemporaryFile()
     return fd;
 }
 
+// A pipe that holds the header alone: written in full before libsndfile
+// reads (it is far smaller than a pipe holds), its writing end closed.
+int pipeHolding(const std::string& header)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw cannotRead(std::strerror(errno));
+    const bool written =
+        ::write(ends[1], header.data(), header.size()) == static_cast<ssize_t>(header.size());
+    const int error = errno;
+    ::close(ends[1]);
+    if (!written)
+    {
+        ::close(ends[0]);
+        throw cannotRead(std::strerror(error));
+    }
+    return ends[0];
+}
+
 } // namespace
 
 ReadableInput readableStandardInput()
 {
     if (!isPipe(STDIN_FILENO))
-        return {STDIN_FILENO, false, {}};
+        return {STDIN_FILENO, false, {}, false};
     std::string head = peek();
     for (const char* type : kSeekingTypes)
         if (head.compare(0, kMagicSize, type) == 0)
-            return {copyToTemporaryFile(), true, {}};
-    return {STDIN_FILENO, false, std::move(head)};
+            return {copyToTemporaryFile(), true, {}, false};
+    for (const char* type : kWaveTypes)
+        if (head.compare(0, kMagicSize, type) == 0 && head.compare(8, kMagicSize, "WAVE") == 0)
+        {
+            std::string header;
+            try
+            {
+                header = readWaveStreamHeader(STDIN_FILENO);
+            }
+            catch (const ToolError& error)
+            {
+                throw cannotRead(error.what());
+            }
+            return {pipeHolding(header), true, std::move(header), true};
+        }
+    return {STDIN_FILENO, false, std::move(head), false};
+}
+
+std::string continueOnStandardInput(const ReadableInput& input)
+{
+    // libsndfile reads a stream's header exactly; a byte of it left over
+    // would be lost.
+    int left = 0;
+    if (::ioctl(input.fd, FIONREAD, &left) != 0 || left != 0)
+        return "libsndfile did not read its header in full";
+    if (::dup3(STDIN_FILENO, input.fd, O_CLOEXEC) < 0)
+        return std::strerror(errno);
+    return {};
 }
 
 } // namespace ferrovane::host

@@ -1,0 +1,200 @@
+#include "audio/wave_stream.h"
+
+#include "command_line/tool_error.h"
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
+
+namespace ferrovane::host
+{
+namespace
+{
+
+// Format chunks take 16 to 40 bytes, the coded formats' a few dozen more.
+constexpr std::uint32_t kMaxFormatChunk = 4096;
+// ds64: three sizes and a table of further sizes, which no stream needs.
+constexpr std::uint32_t kMinSizeChunk = 28;
+constexpr std::uint32_t kMaxSizeChunk = 4096;
+constexpr std::uint32_t kOpenSize32 = 0xFFFFFFFFu;
+constexpr std::uint64_t kOpenSize64 = ~std::uint64_t{0};
+
+// Reads exactly what is asked for from a stream, never a byte beyond.
+class StreamReader
+{
+public:
+    explicit StreamReader(int fd_)
+        : fd(fd_)
+    {
+    }
+
+    // False at the stream's end; throws on a read error.
+    bool read(void* into, std::size_t size)
+    {
+        auto* bytes = static_cast<unsigned char*>(into);
+        for (std::size_t done = 0; done < size;)
+        {
+            const ssize_t got = ::read(fd, bytes + done, size - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw ToolError(std::strerror(errno));
+            if (got == 0)
+                return false;
+            done += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+    bool skip(std::uint64_t size)
+    {
+        std::array<unsigned char, 1 << 16> scratch;
+        while (size > 0)
+        {
+            const std::size_t part =
+                size < scratch.size() ? static_cast<std::size_t>(size) : scratch.size();
+            if (!read(scratch.data(), part))
+                return false;
+            size -= part;
+        }
+        return true;
+    }
+
+private:
+    int fd;
+};
+
+std::uint64_t number(const unsigned char* bytes, std::size_t count, bool bigEndian)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        value |= static_cast<std::uint64_t>(bytes[bigEndian ? count - 1 - i : i]) << (8 * i);
+    return value;
+}
+
+void put(std::string& header, std::uint64_t value, std::size_t count, bool bigEndian)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        header += static_cast<char>(value >> (8 * (bigEndian ? count - 1 - i : i)));
+}
+
+// A chunk's name as it can be shown: its printable characters.
+std::string chunkName(const unsigned char* id)
+{
+    std::string name;
+    for (int i = 0; i < 4; ++i)
+        name += std::isprint(id[i]) ? static_cast<char>(id[i]) : '?';
+    return "\"" + name + "\"";
+}
+
+} // namespace
+
+bool isPlaceholderDataSize(std::uint32_t size, std::uint32_t blockAlign)
+{
+    if (size == 0)
+        return true;
+    for (const std::uint32_t placeholder : {0x7FFFF000u, 0x7FFFFFFFu, kOpenSize32})
+        if (size == placeholder ||
+            (blockAlign > 1 && size == placeholder - placeholder % blockAlign))
+            return true;
+    return false;
+}
+
+std::string readWaveStreamHeader(int fd)
+{
+    StreamReader stream(fd);
+    unsigned char riff[12];
+    if (!stream.read(riff, sizeof riff))
+        throw ToolError("it ends inside its header, before any audio");
+    const bool bigEndian = std::memcmp(riff, "RIFX", 4) == 0;
+    const bool rf64 = std::memcmp(riff, "RF64", 4) == 0;
+
+    std::string format;
+    std::optional<std::uint64_t> largeDataSize;
+    for (;;)
+    {
+        unsigned char chunk[8];
+        if (!stream.read(chunk, sizeof chunk))
+            throw ToolError("it ends inside its header, before any audio");
+        const auto size = static_cast<std::uint32_t>(number(chunk + 4, 4, bigEndian));
+        const std::uint64_t padded = std::uint64_t{size} + (size & 1);
+        auto endsInside = [&]
+        {
+            return ToolError("it ends inside its header, in its " + chunkName(chunk) +
+                             " chunk of " + std::to_string(size) + " bytes, before any audio");
+        };
+        if (std::memcmp(chunk, "data", 4) == 0)
+        {
+            if (format.empty())
+                throw ToolError("its audio comes before its format chunk");
+            const auto blockAlign = static_cast<std::uint32_t>(
+                format.size() >= 14
+                    ? number(reinterpret_cast<const unsigned char*>(format.data()) + 12, 2,
+                             bigEndian)
+                    : 0);
+            std::optional<std::uint64_t> dataSize;
+            if (rf64 && largeDataSize)
+            {
+                if (*largeDataSize != 0 && *largeDataSize != kOpenSize64)
+                    dataSize = *largeDataSize;
+            }
+            else if (!isPlaceholderDataSize(size, blockAlign))
+                dataSize = size;
+
+            const std::uint64_t formatChunk = 8 + format.size() + (format.size() & 1);
+            std::string header;
+            const bool large = dataSize && *dataSize >= kOpenSize32;
+            header += large ? "RF64" : bigEndian ? "RIFX" : "RIFF";
+            const std::uint64_t riffSize = dataSize ? 4 + formatChunk + 8 + *dataSize : kOpenSize32;
+            put(header, large || riffSize > kOpenSize32 ? kOpenSize32 : riffSize, 4, bigEndian);
+            header += "WAVE";
+            if (large)
+            {
+                header += "ds64";
+                put(header, kMinSizeChunk, 4, false);
+                put(header, riffSize + 8 + kMinSizeChunk, 8, false);
+                put(header, *dataSize, 8, false);
+                put(header, 0, 8, false);
+                put(header, 0, 4, false);
+            }
+            header += "fmt ";
+            put(header, format.size(), 4, bigEndian);
+            header += format;
+            if (format.size() & 1)
+                header += '\0';
+            header += "data";
+            put(header, dataSize && !large ? *dataSize : kOpenSize32, 4, bigEndian);
+            return header;
+        }
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && format.empty())
+        {
+            if (size == 0 || size > kMaxFormatChunk)
+                throw ToolError("its format chunk claims " + std::to_string(size) +
+                                " bytes, which no format takes");
+            format.resize(size);
+            if (!stream.read(format.data(), size) || !stream.skip(size & 1))
+                throw endsInside();
+            continue;
+        }
+        if (rf64 && std::memcmp(chunk, "ds64", 4) == 0 && !largeDataSize)
+        {
+            if (size < kMinSizeChunk || size > kMaxSizeChunk)
+                throw ToolError("its ds64 chunk claims " + std::to_string(size) +
+                                " bytes, where it takes 28 to " + std::to_string(kMaxSizeChunk));
+            unsigned char sizes[kMaxSizeChunk];
+            if (!stream.read(sizes, size) || !stream.skip(size & 1))
+                throw endsInside();
+            largeDataSize = number(sizes + 8, 8, false);
+            continue;
+        }
+        // Anything else before the audio (a fact, LIST or JUNK chunk, a
+        // second format) is read past: whatever it claims costs no memory.
+        if (!stream.skip(padded))
+            throw endsInside();
+    }
+}
+
+} // namespace ferrovane::host
