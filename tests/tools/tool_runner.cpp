@@ -34,10 +34,19 @@ std::filesystem::path errPath(const std::filesystem::path& folder)
     return folder / "tool-stderr";
 }
 
-// With a terminal, standard error goes to it instead of to a file.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// With a terminal, standard error goes to it instead of to a file; of
+// `limits`, only the limits and permissionsApply are used.
 pid_t spawn(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
             int standardInput, int terminal = -1, int outputPipe = -1,
-            std::optional<std::size_t> fileSizeLimit = std::nullopt, bool permissionsApply = false)
+            const Surroundings& limits = {})
 {
     std::vector<std::string> argv{FERROVANE_TEST_TOOL};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -45,6 +54,14 @@ pid_t spawn(const std::filesystem::path& folder, const std::vector<std::string>&
     for (auto& argument : argv)
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);
+    // Made before fork(): the child only calls what is safe there.
+    std::string sanitizerOptions;
+    if (limits.memoryLimit && kAddressSanitizer)
+    {
+        const char* given = std::getenv("ASAN_OPTIONS");
+        sanitizerOptions = std::string(given && *given ? std::string(given) + ":" : "") +
+                           "hard_rss_limit_mb=" + std::to_string(*limits.memoryLimit >> 20);
+    }
 
     const pid_t child = ::fork();
     if (child < 0)
@@ -60,16 +77,28 @@ pid_t spawn(const std::filesystem::path& folder, const std::vector<std::string>&
         // A test that ends the tool on a signal leaves no core file.
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
-        if (fileSizeLimit)
+        if (limits.fileSizeLimit)
         {
-            const rlimit size{*fileSizeLimit, *fileSizeLimit};
+            const rlimit size{*limits.fileSizeLimit, *limits.fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &size);
         }
         // Dropped from the bounding set, they stay dropped when root execs.
-        if (permissionsApply && ::geteuid() == 0)
+        if (limits.permissionsApply && ::geteuid() == 0)
             for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
                 if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0)
                     ::_exit(127);
+        if (limits.memoryLimit && kAddressSanitizer)
+            ::setenv("ASAN_OPTIONS", sanitizerOptions.c_str(), 1);
+        else if (limits.memoryLimit)
+        {
+            const rlimit memory{*limits.memoryLimit, *limits.memoryLimit};
+            ::setrlimit(RLIMIT_AS, &memory);
+        }
+        if (limits.processorSeconds)
+        {
+            const rlimit time{*limits.processorSeconds, *limits.processorSeconds};
+            ::setrlimit(RLIMIT_CPU, &time);
+        }
         if (out < 0 || err < 0 || ::dup2(standardInput, STDIN_FILENO) < 0 ||
             ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0 ||
             ::chdir(folder.c_str()) != 0)
@@ -238,15 +267,21 @@ ToolRun ToolFolder::run(const std::vector<std::string>& arguments,
         ::close(empty);
         return collect(child, folder, -1);
     }
+    return run(arguments, *standardInput, Surroundings{});
+}
+
+ToolRun ToolFolder::run(const std::vector<std::string>& arguments, const std::string& standardInput,
+                        const Surroundings& limits) const
+{
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         throw std::runtime_error("pipe failed");
-    if (standardInput->size() > static_cast<std::size_t>(kPipeSize) ||
+    if (standardInput.size() > static_cast<std::size_t>(kPipeSize) ||
         ::fcntl(pipeEnds[1], F_SETPIPE_SZ, kPipeSize) < 0)
         throw std::runtime_error("the standard input does not fit into a pipe");
-    writeAll(pipeEnds[1], *standardInput);
+    writeAll(pipeEnds[1], standardInput);
     ::close(pipeEnds[1]);
-    const pid_t child = spawn(folder, arguments, pipeEnds[0]);
+    const pid_t child = spawn(folder, arguments, pipeEnds[0], -1, -1, limits);
     ToolRun result = collect(child, folder, pipeEnds[0]);
     ::close(pipeEnds[0]);
     return result;
@@ -294,8 +329,7 @@ ToolRun ToolFolder::run(const std::vector<std::string>& arguments,
         err = pipeEnds[1];
     }
     const int empty = ::open("/dev/null", O_RDONLY);
-    const pid_t child = spawn(folder, arguments, empty, err, out, surroundings.fileSizeLimit,
-                              surroundings.permissionsApply);
+    const pid_t child = spawn(folder, arguments, empty, err, out, surroundings);
     for (int fd : {empty, out, err})
         if (fd >= 0)
             ::close(fd);

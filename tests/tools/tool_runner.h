@@ -60,6 +60,13 @@ struct Surroundings
     // File permissions hold for the tool also when the tests run as root:
     // it runs without the capabilities that override them.
     bool permissionsApply{false};
+    // A hard limit on the tool's memory, in bytes (its address space; under
+    // AddressSanitizer, which reserves far more address space than that,
+    // the memory it has in use), and one on its processor time, in seconds:
+    // a tool that would take all memory, or loop, fails the test instead of
+    // the machine.
+    std::optional<std::size_t> memoryLimit;
+    std::optional<unsigned> processorSeconds;
 };
 
 class ToolFolder
@@ -86,6 +93,10 @@ public:
     // Runs it with its standard input empty, in the given surroundings;
     // what they do not take is captured.
     ToolRun run(const std::vector<std::string>& arguments, const Surroundings& surroundings) const;
+    // Runs it with these bytes as its standard input, under the
+    // surroundings' limits.
+    ToolRun run(const std::vector<std::string>& arguments, const std::string& standardInput,
+                const Surroundings& limits) const;
     // Runs it with the folder's file `name` as its standard input.
     ToolRun runWithInputFile(const std::vector<std::string>& arguments,
                              const std::string& name) const;
