@@ -137,7 +137,7 @@ TEST_P(TruncatedType, WarnsOrIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TruncatedType,
-                         ::testing::Values("wav", "w64", "aiff", "au", "flac", "gsm.wav"),
+                         ::testing::Values("wav", "w64", "caf", "aiff", "au", "flac", "gsm.wav"),
                          [](const auto& info)
                          { return info.param == "gsm.wav" ? std::string("gsm") : info.param; });
 

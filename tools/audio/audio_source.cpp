@@ -1,6 +1,7 @@
 #include "audio/audio_source.h"
 
 #include "audio/data_extent.h"
+#include "audio/patched_file.h"
 #include "audio/sndfile_error.h"
 #include "audio/standard_input.h"
 #include "command_line/tool_error.h"
@@ -99,7 +100,13 @@ AudioFileSource::AudioFileSource(const std::string& path_)
         ownsDescriptor = true;
     }
     errno = 0;
-    file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+    if (auto mend = mendCutCaf(fd))
+    {
+        patched = std::make_unique<PatchedFile>(PatchedFile{fd, mend->at, std::move(mend->bytes)});
+        file = openPatchedFile(*patched, info);
+    }
+    else
+        file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
     const int systemError = errno;
     if (!file)
     {

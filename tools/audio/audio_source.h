@@ -14,6 +14,8 @@
 namespace ferrovane::host
 {
 
+struct PatchedFile;
+
 // The plug-ins this tool hosts take mono or stereo buses only.
 constexpr std::size_t kMaxFileChannels = 2;
 
@@ -62,6 +64,8 @@ private:
     std::string path;
     int fd{-1};
     bool ownsDescriptor{false};
+    // What libsndfile reads in place of a file that it would refuse as it is.
+    std::unique_ptr<PatchedFile> patched;
     SNDFILE* file{nullptr};
     SF_INFO info{};
     std::size_t missing{0};

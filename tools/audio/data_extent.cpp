@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ferrovane::host
@@ -132,6 +133,8 @@ std::optional<DataExtent> aiff(const Header& header)
 
 // CAF: 12-byte chunk headers with 64-bit sizes; the data chunk starts with
 // a 4-byte edit count, and a size of -1 runs to the end of the file.
+constexpr std::uint64_t kCafEditCount = 4;
+constexpr std::uint64_t kCafSizeBeforeAudio = 8 + kCafEditCount;
 std::optional<DataExtent> caf(const Header& header)
 {
     std::uint64_t at = 8;
@@ -142,9 +145,9 @@ std::optional<DataExtent> caf(const Header& header)
             return std::nullopt;
         if (header.tag(at, "data"))
         {
-            if (*size == ~std::uint64_t{0} || *size < 4)
+            if (*size == ~std::uint64_t{0} || *size < kCafEditCount)
                 return std::nullopt;
-            return DataExtent{at + 16, *size - 4};
+            return DataExtent{at + 4 + kCafSizeBeforeAudio, *size - kCafEditCount};
         }
         if (*size > kMaxSize)
             return std::nullopt;
@@ -190,6 +193,25 @@ std::optional<DataExtent> readDataExtent(int fd)
 std::optional<DataExtent> readDataExtent(std::string_view header)
 {
     return dataExtent(Header(header));
+}
+
+std::optional<HeaderMend> mendCutCaf(int fd)
+{
+    const Header header(fd);
+    struct stat status
+    {
+    };
+    if (!header.tag(0, "caff") || ::fstat(fd, &status) != 0)
+        return std::nullopt;
+    const auto extent = caf(header);
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (!extent || size < extent->offset || size - extent->offset >= extent->promised)
+        return std::nullopt;
+    HeaderMend mend{extent->offset - kCafSizeBeforeAudio, {}};
+    const std::uint64_t held = size - extent->offset + kCafEditCount;
+    for (int i = 7; i >= 0; --i)
+        mend.bytes += static_cast<char>(held >> (8 * i));
+    return mend;
 }
 
 } // namespace ferrovane::host

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace ferrovane::host
@@ -24,5 +25,16 @@ std::optional<DataExtent> readDataExtent(int fd);
 // The same from the first bytes of a file (a stream's, say): empty when they
 // end before the size does.
 std::optional<DataExtent> readDataExtent(std::string_view header);
+
+// Bytes to be read in place of a file's own at `at`.
+struct HeaderMend
+{
+    std::uint64_t at;
+    std::string bytes;
+};
+// For a CAF file cut inside its audio, which libsndfile refuses (its data
+// chunk runs past the end): the data chunk's size made what the file still
+// holds. Empty for other files and for whole ones.
+std::optional<HeaderMend> mendCutCaf(int fd);
 
 } // namespace ferrovane::host
