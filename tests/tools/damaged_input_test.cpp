@@ -1,7 +1,7 @@
-// Input that ends before its header says it does is rendered as far as it
-// goes with a warning, or refused with --strict (then nothing is written);
-// whether the file is read as a file or through a pipe. Integer samples
-// that clip are counted.
+// Input that ends before its header says it does, or that cannot be decoded
+// in the middle, is rendered as far as it goes with a warning, or refused
+// with --strict (then nothing is written); whether the file is read as a
+// file or through a pipe. Integer samples that clip are counted.
 
 #include "reference_render.h"
 #include "tool_runner.h"
@@ -179,6 +179,65 @@ TEST(OpenLength, StreamIsRenderedWholeWithoutAWarning)
     EXPECT_EQ(fileBytes(folder.path("out.wav")).substr(0, 4), "RIFF");
     EXPECT_EQ(readAudioFile(folder.path("out.wav")).frameCount(), kFrames);
 }
+
+class DamagedInTheMiddle : public ::testing::TestWithParam<DamageCase>
+{
+};
+
+// A FLAC with 2000 bytes of its middle overwritten: reading goes on after
+// the frames that cannot be decoded, which are silence in the output (so
+// that what follows keeps its time), and the warning says where they are.
+TEST_P(DamagedInTheMiddle, GoesOnPastTheDamage)
+{
+    const DamageCase& test = GetParam();
+    ToolFolder folder;
+    writeAudioFile(folder.path("whole.flac"), testSignal(2, 48000, 48000.0), SampleFormat::pcm24);
+    std::string bytes = fileBytes(folder.path("whole.flac"));
+    for (std::size_t i = 0; i < 2000; ++i)
+        bytes[bytes.size() / 2 + i] = static_cast<char>(i * 37);
+    std::ofstream(folder.path("in.flac"), std::ios::binary) << bytes;
+
+    std::vector<std::string> arguments{"render", bundle(), test.fromPipe ? "-" : "in.flac",
+                                       "out.wav"};
+    if (test.strict)
+        arguments.push_back("--strict");
+    const ToolRun run = test.fromPipe ? folder.run(arguments, bytes) : folder.run(arguments);
+    EXPECT_EQ(run.exitStatus, test.exitStatus) << run.err;
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 1u) << run.err;
+    EXPECT_EQ(occurrences(run.err, test.message), 1u) << run.err;
+    if (test.exitStatus != 0)
+    {
+        EXPECT_EQ(folder.files(), (std::vector<std::string>{"in.flac", "whole.flac"}));
+        return;
+    }
+    ASSERT_EQ(folder.run({"render", bundle(), "whole.flac", "whole.wav"}).exitStatus, 0);
+    const AudioBuffer expected = readAudioFile(folder.path("whole.wav"));
+    const AudioBuffer written = readAudioFile(folder.path("out.wav"));
+    ASSERT_EQ(written.frameCount(), expected.frameCount());
+    std::size_t silenced = 0;
+    for (std::size_t f = 0; f < expected.frameCount(); ++f)
+        if (written.channels[0][f] != expected.channels[0][f] ||
+            written.channels[1][f] != expected.channels[1][f])
+        {
+            ++silenced;
+            ASSERT_EQ(written.channels[0][f], 0.0f) << "frame " << f;
+            ASSERT_EQ(written.channels[1][f], 0.0f) << "frame " << f;
+        }
+    EXPECT_GT(silenced, 0u);
+    EXPECT_LT(silenced, 48000u / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedInTheMiddle,
+    ::testing::Values(DamageCase{"File", false, false, 0,
+                                 "ferrovane-host: warning: in.flac is "
+                                 "damaged at "},
+                      DamageCase{"Pipe", true, false, 0,
+                                 " of its audio cannot be decoded; rendered as silence\n"},
+                      DamageCase{"Strict", false, true, 1,
+                                 " of its audio cannot be decoded, and --strict refuses a "
+                                 "damaged input\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct EmptyCase
 {

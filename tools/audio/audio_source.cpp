@@ -191,36 +191,113 @@ std::optional<std::size_t> AudioFileSource::promisedFrames() const
 
 std::size_t AudioFileSource::read(float* const* channels, std::size_t frames)
 {
-    if (ended)
-        return 0;
     const std::size_t count = channelCount();
-    interleaved.resize(frames * count);
-    errno = 0;
-    sf_count_t got = sf_readf_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
-    const int systemError = errno;
-    const std::optional<std::size_t> promised = promisedFrames();
-    if (got < 0 || (static_cast<std::size_t>(got) < frames && sf_error(file) != SF_ERR_NO_ERROR))
+    std::size_t done = 0;
+    while (done < frames && !ended)
     {
-        // A file cut inside its audio (a FLAC stream that stops mid-frame):
-        // what came before it stands, and the rest counts as missing.
-        const std::size_t have =
-            framesRead + static_cast<std::size_t>(std::max<sf_count_t>(got, 0));
-        if (have == 0 || !promised || have >= *promised)
-            throw ToolError("cannot read " + name() + ": " + sndfileError(file, systemError));
-        got = std::max<sf_count_t>(got, 0);
-    }
-    const auto frameCount = static_cast<std::size_t>(got);
-    for (std::size_t c = 0; c < count; ++c)
-        for (std::size_t f = 0; f < frameCount; ++f)
-            channels[c][f] = interleaved[f * count + c];
-    framesRead += frameCount;
-    if (frameCount < frames)
-    {
+        if (silenceAhead > 0)
+        {
+            const std::size_t part = std::min(silenceAhead, frames - done);
+            for (std::size_t c = 0; c < count; ++c)
+                std::fill_n(channels[c] + done, part, 0.0f);
+            silenceAhead -= part;
+            done += part;
+            framesRead += part;
+            continue;
+        }
+        const std::size_t wanted = frames - done;
+        interleaved.resize(wanted * count);
+        errno = 0;
+        sf_count_t got = sf_readf_float(file, interleaved.data(), static_cast<sf_count_t>(wanted));
+        const int systemError = errno;
+        const bool failed = got < 0 || (static_cast<std::size_t>(got) < wanted &&
+                                        sf_error(file) != SF_ERR_NO_ERROR);
+        const auto frameCount = static_cast<std::size_t>(std::max<sf_count_t>(got, 0));
+        for (std::size_t c = 0; c < count; ++c)
+            for (std::size_t f = 0; f < frameCount; ++f)
+                channels[c][done + f] = interleaved[f * count + c];
+        done += frameCount;
+        framesRead += frameCount;
+        if (frameCount == wanted)
+            continue;
+        const std::optional<std::size_t> promised = promisedFrames();
+        if (failed)
+        {
+            if (promised && framesRead < *promised && resumeAfterDamage())
+                continue;
+            // A file cut inside its audio (a FLAC stream that stops
+            // mid-frame): what came before it stands, and the rest counts
+            // as missing.
+            if (framesRead == 0 || !promised || framesRead >= *promised)
+                throw ToolError("cannot read " + name() + ": " + sndfileError(file, systemError));
+        }
         ended = true;
         if (promised && *promised > framesRead)
             missing = std::max(missing, *promised - framesRead);
     }
-    return frameCount;
+    return done;
+}
+
+SNDFILE* AudioFileSource::openAt(std::size_t frame)
+{
+    ::lseek(fd, 0, SEEK_SET);
+    SF_INFO again{};
+    SNDFILE* reopened =
+        patched ? openPatchedFile(*patched, again) : sf_open_fd(fd, SFM_READ, &again, SF_FALSE);
+    if (reopened && sf_seek(reopened, static_cast<sf_count_t>(frame), SEEK_SET) ==
+                        static_cast<sf_count_t>(frame))
+        return reopened;
+    if (reopened)
+        sf_close(reopened);
+    return nullptr;
+}
+
+bool AudioFileSource::resumeAfterDamage()
+{
+    if (!info.seekable)
+        return false;
+    const std::size_t from = framesRead;
+    const std::size_t end = static_cast<std::size_t>(info.frames);
+    // A decoder that has been seeked can fail on a whole frame, which a
+    // fresh one decodes: tried once for each place.
+    if (from != retriedAt)
+    {
+        retriedAt = from;
+        if (SNDFILE* again = openAt(from))
+        {
+            sf_close(file);
+            file = again;
+            return true;
+        }
+    }
+    // Reading fails at `failing` and goes on from `resuming`.
+    std::size_t failing = from;
+    std::size_t resuming = 0;
+    SNDFILE* resumed = nullptr;
+    for (std::size_t step = 1; !resumed && from + step < end; step *= 2)
+    {
+        resumed = openAt(from + step);
+        (resumed ? resuming : failing) = from + step;
+    }
+    if (!resumed)
+        return false;
+    while (resuming - failing > 1)
+    {
+        const std::size_t middle = failing + (resuming - failing) / 2;
+        if (SNDFILE* earlier = openAt(middle))
+        {
+            sf_close(resumed);
+            resumed = earlier;
+            resuming = middle;
+        }
+        else
+            failing = middle;
+    }
+    sf_close(file);
+    file = resumed;
+    damaged.push_back({from, resuming - from});
+    silenceAhead = resuming - from;
+    return true;
 }
 
 std::string AudioFileSource::name() const

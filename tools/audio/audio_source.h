@@ -60,7 +60,25 @@ public:
     // that never finished leaves); 0 otherwise.
     std::uint64_t unclaimedBytes() const { return unclaimed; }
 
+    // Audio that could not be decoded in the middle of a file (a FLAC frame
+    // overwritten), where reading went on after it: read as silence, so
+    // that what follows keeps its time. In the order found.
+    struct DamagedSpan
+    {
+        std::size_t at;
+        std::size_t frames;
+    };
+    const std::vector<DamagedSpan>& damagedSpans() const { return damaged; }
+
 private:
+    // Opens the file anew at `frame`: nullptr where libsndfile cannot go on
+    // from there.
+    SNDFILE* openAt(std::size_t frame);
+    // After a decoding error at framesRead: the first frame from which the
+    // file reads again, found by seeking forward in growing steps and then
+    // back by halves, the span before it is damaged.
+    bool resumeAfterDamage();
+
     std::string path;
     int fd{-1};
     bool ownsDescriptor{false};
@@ -70,7 +88,11 @@ private:
     SF_INFO info{};
     std::size_t missing{0};
     std::uint64_t unclaimed{0};
+    // Frames delivered so far, the silence of damaged spans included.
     std::size_t framesRead{0};
+    std::vector<DamagedSpan> damaged;
+    std::size_t silenceAhead{0};
+    std::optional<std::size_t> retriedAt;
     bool ended{false};
     // A stream whose header leaves its length open: libsndfile's frame
     // count for it is no promise.

@@ -141,6 +141,19 @@ ToolError refusedAsDamaged(const AudioSource& source, std::size_t missing)
     return ToolError(damage(source, missing) + ", and --strict refuses a damaged input");
 }
 
+// "in.flac is damaged at 4.95 s: 0.09 s of its audio cannot be decoded".
+std::string damagedSpansReport(const AudioFileSource& file)
+{
+    const auto& spans = file.damagedSpans();
+    std::size_t frames = 0;
+    for (const auto& span : spans)
+        frames += span.frames;
+    return file.name() + " is damaged " +
+           (spans.size() == 1 ? "" : "in " + std::to_string(spans.size()) + " places, the first ") +
+           "at " + seconds(spans.front().at, file.sampleRate()) + ": " +
+           seconds(frames, file.sampleRate()) + " of its audio cannot be decoded";
+}
+
 // Automation points that the rendered audio ends before.
 void noteUnreachedPoints(const std::vector<ParameterCourse>& courses, std::size_t frames,
                          double sampleRate)
@@ -301,6 +314,12 @@ void runRender(const CommandLine& line)
                              ? " by its header, though " + std::to_string(file->unclaimedBytes()) +
                                    " bytes follow it (a recording that was never finished?)"
                              : ""));
+    if (file && !file->damagedSpans().empty())
+    {
+        if (line.strict)
+            throw ToolError(damagedSpansReport(*file) + ", and --strict refuses a damaged input");
+        warning(damagedSpansReport(*file) + "; rendered as silence");
+    }
     if (file && file->missingFrames() > missing)
     {
         if (line.strict)
