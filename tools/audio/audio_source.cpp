@@ -20,6 +20,9 @@ namespace
 {
 
 constexpr const char* kStandardInput = "-";
+// The longest damaged span looked past: four of the largest FLAC frames. A
+// file that does not read again within it is taken to end where it failed.
+constexpr std::size_t kMaxDamagedFrames = std::size_t{1} << 18;
 
 // Bytes per frame of the plain sample formats; 0 for coded ones.
 std::size_t plainFrameBytes(const SF_INFO& info)
@@ -218,6 +221,7 @@ std::size_t AudioFileSource::read(float* const* channels, std::size_t frames)
                 channels[c][done + f] = interleaved[f * count + c];
         done += frameCount;
         framesRead += frameCount;
+        decodedSinceDamage = decodedSinceDamage || frameCount > 0;
         if (frameCount == wanted)
             continue;
         const std::optional<std::size_t> promised = promisedFrames();
@@ -270,11 +274,16 @@ bool AudioFileSource::resumeAfterDamage()
             return true;
         }
     }
+    // Each span needs audio decoded after the one before: no chain of them
+    // makes up a length that the file does not hold.
+    if (!damaged.empty() && !decodedSinceDamage)
+        return false;
     // Reading fails at `failing` and goes on from `resuming`.
     std::size_t failing = from;
     std::size_t resuming = 0;
     SNDFILE* resumed = nullptr;
-    for (std::size_t step = 1; !resumed && from + step < end; step *= 2)
+    for (std::size_t step = 1; !resumed && step <= kMaxDamagedFrames && from + step < end;
+         step *= 2)
     {
         resumed = openAt(from + step);
         (resumed ? resuming : failing) = from + step;
@@ -296,6 +305,7 @@ bool AudioFileSource::resumeAfterDamage()
     sf_close(file);
     file = resumed;
     damaged.push_back({from, resuming - from});
+    decodedSinceDamage = false;
     silenceAhead = resuming - from;
     return true;
 }

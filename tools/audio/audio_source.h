@@ -93,6 +93,7 @@ private:
     std::vector<DamagedSpan> damaged;
     std::size_t silenceAhead{0};
     std::optional<std::size_t> retriedAt;
+    bool decodedSinceDamage{false};
     bool ended{false};
     // A stream whose header leaves its length open: libsndfile's frame
     // count for it is no promise.
