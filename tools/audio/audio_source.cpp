@@ -278,35 +278,40 @@ bool AudioFileSource::resumeAfterDamage()
     // makes up a length that the file does not hold.
     if (!damaged.empty() && !decodedSinceDamage)
         return false;
-    // Reading fails at `failing` and goes on from `resuming`.
-    std::size_t failing = from;
-    std::size_t resuming = 0;
-    SNDFILE* resumed = nullptr;
-    for (std::size_t step = 1; !resumed && step <= kMaxDamagedFrames && from + step < end;
-         step *= 2)
+    // Reading fails at `failing` and goes on from `resuming`. The handles
+    // opened to look share the descriptor's position: only the last one
+    // opened is kept.
+    auto readsFrom = [&](std::size_t frame)
     {
-        resumed = openAt(from + step);
-        (resumed ? resuming : failing) = from + step;
+        SNDFILE* opened = openAt(frame);
+        const bool reads = opened != nullptr;
+        if (reads)
+            sf_close(opened);
+        return reads;
+    };
+    std::size_t failing = from;
+    std::optional<std::size_t> resuming;
+    for (std::size_t step = 1; !resuming && step <= kMaxDamagedFrames && from + step < end;
+         step *= 2)
+        if (readsFrom(from + step))
+            resuming = from + step;
+        else
+            failing = from + step;
+    if (!resuming)
+        return false;
+    while (*resuming - failing > 1)
+    {
+        const std::size_t middle = failing + (*resuming - failing) / 2;
+        (readsFrom(middle) ? *resuming : failing) = middle;
     }
+    SNDFILE* resumed = openAt(*resuming);
     if (!resumed)
         return false;
-    while (resuming - failing > 1)
-    {
-        const std::size_t middle = failing + (resuming - failing) / 2;
-        if (SNDFILE* earlier = openAt(middle))
-        {
-            sf_close(resumed);
-            resumed = earlier;
-            resuming = middle;
-        }
-        else
-            failing = middle;
-    }
     sf_close(file);
     file = resumed;
-    damaged.push_back({from, resuming - from});
+    damaged.push_back({from, *resuming - from});
     decodedSinceDamage = false;
-    silenceAhead = resuming - from;
+    silenceAhead = *resuming - from;
     return true;
 }
 

@@ -14,8 +14,9 @@ namespace ferrovane::host
 namespace
 {
 
-// Format chunks take 16 to 40 bytes, the coded formats' a few dozen more.
-constexpr std::uint32_t kMaxFormatChunk = 4096;
+// Format chunks take 16 to 40 bytes, the coded formats' a few dozen more;
+// the whole header must fit into the smallest pipe (a page) at once.
+constexpr std::uint32_t kMaxFormatChunk = 1024;
 // ds64: three sizes and a table of further sizes, which no stream needs.
 constexpr std::uint32_t kMinSizeChunk = 28;
 constexpr std::uint32_t kMaxSizeChunk = 4096;
