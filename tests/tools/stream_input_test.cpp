@@ -191,6 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "cannot read standard input: its format chunk claims 4294967280 bytes, which "
                    "no format takes",
                    0},
+        StreamCase{"EndsInsideItsFirstBytes",
+                   "RIFF" + number(36, 2),
+                   {},
+                   1,
+                   "cannot read standard input: it ends inside its header, before any audio",
+                   0},
         StreamCase{"AudioBeforeFormat",
                    "RIFF" + number(0xFFFFFFFFu, 4) + "WAVE" + "data" + number(0xFFFFFFFFu, 4) +
                        samples(10),

@@ -25,6 +25,8 @@ constexpr std::size_t kHeadSize = 4096;
 // The leading bytes of the types libsndfile cannot read from a pipe.
 constexpr const char* kSeekingTypes[] = {"fLaC", "caff", "riff"};
 constexpr const char* kWaveTypes[] = {"RIFF", "RIFX", "RF64"};
+// A WAV's type, "WAVE", ends its first 12 bytes.
+constexpr std::size_t kWaveIdentityEnd = 12;
 
 ToolError cannotRead(const std::string& why)
 {
@@ -136,8 +138,11 @@ ReadableInput readableStandardInput()
     for (const char* type : kSeekingTypes)
         if (head.compare(0, kMagicSize, type) == 0)
             return {copyToTemporaryFile(), true, {}, false};
+    // A stream that ends inside its first 12 bytes is read as a WAV too, to
+    // be refused as one cut short.
     for (const char* type : kWaveTypes)
-        if (head.compare(0, kMagicSize, type) == 0 && head.compare(8, kMagicSize, "WAVE") == 0)
+        if (head.compare(0, kMagicSize, type) == 0 &&
+            (head.size() < kWaveIdentityEnd || head.compare(8, kMagicSize, "WAVE") == 0))
         {
             std::string header;
             try
