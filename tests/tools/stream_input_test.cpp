@@ -206,5 +206,30 @@ INSTANTIATE_TEST_SUITE_P(
                    0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// libsndfile reads a socket as it reads a pipe: so does the tool.
+TEST(WaveStream, OnASocketAsOnAPipe)
+{
+    Surroundings socket;
+    socket.standardInputSocket = true;
+    socket.memoryLimit = kMemoryLimit;
+    socket.processorSeconds = 10;
+    {
+        ToolFolder folder;
+        const ToolRun run = folder.run({"render", bundle(), "-", "out.wav", "--strict"},
+                                       wave(kSox + 36, kSox), socket);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 0u) << run.err;
+        EXPECT_EQ(readAudioFile(folder.path("out.wav")).frameCount(), kFrames);
+    }
+    ToolFolder folder;
+    const ToolRun run = folder.run(
+        {"render", bundle(), "-", "out.wav"},
+        wave(kReal, kReal, "fact" + number(0xFFFFFFF7u, 4) + number(0, 4), "", 4), socket);
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), 1u) << run.err;
+    EXPECT_EQ(occurrences(run.err, "in its \"fact\" chunk of 4294967287 bytes"), 1u) << run.err;
+    EXPECT_EQ(folder.files(), std::vector<std::string>{});
+}
+
 } // namespace
 } // namespace ferrovane::host::testing

@@ -8,6 +8,7 @@
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <fstream>
 #include <sstream>
@@ -274,6 +275,18 @@ ToolRun ToolFolder::run(const std::vector<std::string>& arguments, const std::st
                         const Surroundings& limits) const
 {
     int pipeEnds[2];
+    if (limits.standardInputSocket)
+    {
+        // What the tool leaves unread is not counted here.
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pipeEnds) != 0 ||
+            ::setsockopt(pipeEnds[1], SOL_SOCKET, SO_SNDBUF, &kPipeSize, sizeof kPipeSize) != 0)
+            throw std::runtime_error("socketpair failed");
+        writeAll(pipeEnds[1], standardInput);
+        ::close(pipeEnds[1]);
+        const pid_t child = spawn(folder, arguments, pipeEnds[0], -1, -1, limits);
+        ::close(pipeEnds[0]);
+        return collect(child, folder, -1);
+    }
     if (::pipe(pipeEnds) != 0)
         throw std::runtime_error("pipe failed");
     if (standardInput.size() > static_cast<std::size_t>(kPipeSize) ||

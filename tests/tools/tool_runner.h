@@ -67,6 +67,9 @@ struct Surroundings
     // the machine.
     std::optional<std::size_t> memoryLimit;
     std::optional<unsigned> processorSeconds;
+    // Standard input a socket instead of a pipe (for the run with bytes on
+    // standard input).
+    bool standardInputSocket{false};
 };
 
 class ToolFolder

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -33,17 +34,43 @@ ToolError cannotRead(const std::string& why)
     return ToolError("cannot read standard input: " + why);
 }
 
-bool isPipe(int fd)
+// The streams that libsndfile reads as they come (it takes a socket for a
+// pipe too), as opposed to files it can seek in.
+enum class Stream
+{
+    none,
+    pipe,
+    socket,
+};
+
+Stream streamOn(int fd)
 {
     struct stat status
     {
     };
-    return ::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
+    if (::fstat(fd, &status) != 0)
+        return Stream::none;
+    return S_ISFIFO(status.st_mode)   ? Stream::pipe
+           : S_ISSOCK(status.st_mode) ? Stream::socket
+                                      : Stream::none;
+}
+
+// The first bytes (up to kHeadSize) of a socket on standard input, left in
+// it: waits for them all or for the writer to end.
+std::string peekSocket()
+{
+    std::string bytes(kHeadSize, '\0');
+    ssize_t got = 0;
+    do
+        got = ::recv(STDIN_FILENO, bytes.data(), bytes.size(), MSG_PEEK | MSG_WAITALL);
+    while (got < 0 && errno == EINTR);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
 }
 
 // The first bytes (up to kHeadSize) of the pipe on standard input, left in it: tee() copies
 // them into a pipe of our own without consuming them.
-std::string peek()
+std::string peekPipe()
 {
     int copy[2];
     if (::pipe2(copy, O_CLOEXEC) != 0)
@@ -132,9 +159,10 @@ int pipeHolding(const std::string& header)
 
 ReadableInput readableStandardInput()
 {
-    if (!isPipe(STDIN_FILENO))
+    const Stream stream = streamOn(STDIN_FILENO);
+    if (stream == Stream::none)
         return {STDIN_FILENO, false, {}, false};
-    std::string head = peek();
+    std::string head = stream == Stream::pipe ? peekPipe() : peekSocket();
     for (const char* type : kSeekingTypes)
         if (head.compare(0, kMagicSize, type) == 0)
             return {copyToTemporaryFile(), true, {}, false};

@@ -5,8 +5,9 @@
 namespace ferrovane::host
 {
 
-// Standard input as libsndfile can read it. A pipe that carries a type
-// libsndfile reads only from a file it can seek in (FLAC, CAF, Wave64) is
+// Standard input as libsndfile can read it. A pipe (or a socket) that
+// carries a type libsndfile reads only from a file it can seek in (FLAC,
+// CAF, Wave64) is
 // first copied to a temporary file, removed as soon as it is created. A WAV
 // stream's header is read here and handed over as one of the tool's making
 // (see readWaveStreamHeader), alone in a pipe of its own; once libsndfile
