@@ -68,6 +68,18 @@ std::string wave(std::optional<std::uint32_t> riffSize, std::optional<std::uint3
     return tag + number(riffSize.value_or(body.size()), 4, bigEndian) + body;
 }
 
+// An RF64 whose ds64 chunk gives this data size (the real one when empty),
+// with a chunk after the audio.
+std::string rf64(std::optional<std::uint64_t> dataSize)
+{
+    const std::string audio = samples(kFrames);
+    const std::string ds64 = number(0, 8) + number(dataSize.value_or(audio.size()), 8) +
+                             number(kFrames, 8) + number(0, 4);
+    return "RF64" + number(0xFFFFFFFFu, 4) + "WAVE" + chunk("ds64", ds64) +
+           chunk("fmt ", format()) + "data" + number(0xFFFFFFFFu, 4) + audio +
+           chunk("LIST", std::string(100, 'x'));
+}
+
 struct StreamCase
 {
     const char* name;
@@ -168,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "",
                    kFrames},
+        StreamCase{"Rf64", rf64(std::nullopt), {"--strict"}, 0, "", kFrames},
+        StreamCase{"Rf64SizeLeftAtZero", rf64(0), {"--ramp", "Drive=-18..18"}, 1, kUnknownRamp, 0},
         // Chunk sizes that libsndfile would trust, buffering what they claim.
         StreamCase{"HugeFactChunk",
                    wave(kReal, kReal, "fact" + number(0xFFFFFFF7u, 4) + number(0, 4), "", 4),
