@@ -229,14 +229,15 @@ TEST_P(DamagedInTheMiddle, GoesOnPastTheDamage)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedInTheMiddle,
-    ::testing::Values(DamageCase{"File", false, false, 0,
-                                 "ferrovane-host: warning: in.flac is "
-                                 "damaged at "},
-                      DamageCase{"Pipe", true, false, 0,
-                                 " of its audio cannot be decoded; rendered as silence\n"},
-                      DamageCase{"Strict", false, true, 1,
-                                 " of its audio cannot be decoded, and --strict refuses a "
-                                 "damaged input\n"}),
+    ::testing::Values(
+        DamageCase{"File", false, false, 0,
+                   "ferrovane-host: warning: in.flac is "
+                   "damaged at "},
+        DamageCase{"Pipe", true, false, 0,
+                   " of its audio cannot be decoded; the output holds silence in its place\n"},
+        DamageCase{"Strict", false, true, 1,
+                   " of its audio cannot be decoded, and --strict refuses a "
+                   "damaged input\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EmptyCase

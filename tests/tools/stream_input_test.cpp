@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    0,
                    "warning: standard input ends 0.10 s before its header says it does (a "
-                   "truncated file?); rendered what there was",
+                   "truncated file?); the output holds what there is",
                    kFrames},
         StreamCase{"RampOverTheHeadersLength",
                    wave(kReal, kReal, chunk("JUNK", std::string(28, '\0'))),

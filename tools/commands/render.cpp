@@ -318,7 +318,7 @@ void runRender(const CommandLine& line)
     {
         if (line.strict)
             throw ToolError(damagedSpansReport(*file) + ", and --strict refuses a damaged input");
-        warning(damagedSpansReport(*file) + "; rendered as silence");
+        warning(damagedSpansReport(*file) + "; the output holds silence in its place");
     }
     if (file && file->missingFrames() > missing)
     {
