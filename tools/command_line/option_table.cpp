@@ -190,7 +190,9 @@ std::vector<Option> makeTable()
          "file type of OUT instead of its extension; for OUT - (standard output) it is wav "
          "unless given",
          setType},
-        {"--strict", "", "refuse a damaged input (one that ends before its header says it does)",
+        {"--strict", "",
+         "refuse a damaged input (one that ends before its header says it does, or holds audio "
+         "that cannot be decoded)",
          [](CommandLine& line, const std::string&)
          {
              line.strict = true;
