@@ -19,6 +19,8 @@ constexpr double kMinBenchSeconds = 0.01;
 constexpr double kMaxBenchSeconds = 86400.0;
 // How much of a tail that the plug-in reports as endless is rendered.
 constexpr double kEndlessTailSeconds = 10.0;
+// Render's threads: the plug-in's, one that reads and one that writes.
+constexpr int kMaxRenderThreads = 3;
 
 // NAME=VALUE as typed: NAME is a parameter title or ID; VALUE is a text for
 // the plug-in to read, or '@' and a normalized value.
@@ -75,6 +77,7 @@ struct CommandLine
     // The tail to render after the input, in place of what the plug-in reports.
     std::optional<double> tailSeconds;
     bool compensateLatency{false};
+    int renderThreads{kMaxRenderThreads};
     // The display scale that the editor is told before it opens.
     double scale{1.0};
 

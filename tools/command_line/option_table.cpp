@@ -49,6 +49,15 @@ void setBlock(CommandLine& line, const std::string& value)
     line.blockSize = static_cast<int>(block);
 }
 
+void setThreads(CommandLine& line, const std::string& value)
+{
+    const double threads = parseNumber(value, "--threads");
+    if (threads < 1 || threads > kMaxRenderThreads || threads != std::floor(threads))
+        throw UsageError("--threads must be a whole number from 1 to " +
+                         std::to_string(kMaxRenderThreads) + ", not " + value);
+    line.renderThreads = static_cast<int>(threads);
+}
+
 void setFormat(CommandLine& line, SampleFormat format)
 {
     if (line.format && *line.format != format)
@@ -148,6 +157,13 @@ std::vector<Option> makeTable()
          "block size in samples, 1 to " + std::to_string(kMaxBlockSize) + " (default " +
              std::to_string(kDefaultBlockSize) + ")",
          setBlock},
+        {"--threads", "N",
+         "threads that render gives a file: 1 reads, processes and writes on one; 2 writes on a "
+         "second; " +
+             std::to_string(kMaxRenderThreads) +
+             " (the default) reads on a third. The bytes are the same; a mono input, --block 1 "
+             "and a standard stream take one",
+         setThreads},
         {"--pcm16", "", sampleFormatHelp(SampleFormat::pcm16),
          [](CommandLine& line, const std::string&)
          {

@@ -1,4 +1,5 @@
 #include "commands/commands.h"
+#include "commands/render_pipeline.h"
 #include "commands/render_tail.h"
 
 #include "audio/audio_sink.h"
@@ -72,46 +73,6 @@ std::string at(std::size_t frame, double sampleRate)
         return "at sample " + std::to_string(frame);
     return "at " + seconds(frame, sampleRate);
 }
-
-// A source read one block ahead, so that the block that ends the file is
-// known to be the last before it is processed.
-class BlockReader
-{
-public:
-    BlockReader(AudioSource& source_, std::size_t blockSize)
-        : source(source_)
-        , ahead(source.channelCount(), std::vector<float>(blockSize))
-    {
-        for (auto& channel : ahead)
-            pointers.push_back(channel.data());
-        refill();
-    }
-
-    std::size_t available() const { return count - start; }
-
-    // Moves `frames` (at most available()) frames into `channels`.
-    void take(float* const* channels, std::size_t frames)
-    {
-        for (std::size_t c = 0; c < ahead.size(); ++c)
-            std::copy_n(ahead[c].begin() + static_cast<std::ptrdiff_t>(start), frames, channels[c]);
-        start += frames;
-        if (start == count)
-            refill();
-    }
-
-private:
-    void refill()
-    {
-        start = 0;
-        count = source.read(pointers.data(), ahead.front().size());
-    }
-
-    AudioSource& source;
-    std::vector<std::vector<float>> ahead;
-    std::vector<float*> pointers;
-    std::size_t start{0};
-    std::size_t count{0};
-};
 
 // Said of a damaged input whether it is found before or while rendering.
 constexpr const char* kRenderedWhatThereIs = "; the output holds what there is";
@@ -262,8 +223,10 @@ void runRender(const CommandLine& line)
     instance->startProcessing(setup);
     const Steinberg::uint32 latency = instance->processor()->getLatencySamples();
     BlockProcessor processor(*instance, setup);
-    BlockReader reader(*source, static_cast<std::size_t>(line.blockSize));
     AlignedOutput out(sink, channels, line.compensateLatency ? latency : 0);
+    RenderPipeline blocks(*source, out, processor, channels,
+                          static_cast<std::size_t>(line.blockSize),
+                          renderThreads(line, input, output, channels));
     // A switch steps at its point's sample: the block ends there.
     std::size_t position = 0;
     const auto blockFrames = [&](std::size_t frames)
@@ -276,12 +239,10 @@ void runRender(const CommandLine& line)
     const auto started = std::chrono::steady_clock::now();
     {
         Progress progress("rendering", source->promisedFrames().value_or(0), sampleRate, isQuiet());
-        while (const std::size_t available = reader.available())
+        while (const std::size_t available = blocks.available())
         {
             const std::size_t frames = blockFrames(available);
-            reader.take(processor.input(), frames);
-            processor.process(frames, courses, position, reader.available() == 0);
-            out.write(processor.output(), frames);
+            blocks.processInput(frames, courses, position);
             position += frames;
             progress.update(position);
         }
@@ -298,12 +259,10 @@ void runRender(const CommandLine& line)
     {
         const std::size_t frames =
             blockFrames(std::min(end - position, static_cast<std::size_t>(line.blockSize)));
-        for (std::size_t c = 0; c < channels; ++c)
-            std::fill_n(processor.input()[c], frames, 0.0f);
-        processor.process(frames, courses, position, false);
-        out.write(processor.output(), frames);
+        blocks.processSilence(frames, courses, position);
         position += frames;
     }
+    blocks.finish();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     instance->stopProcessing();
 
