@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ferrovane::host::testing
 {
 namespace
@@ -45,6 +47,10 @@ TEST_P(RenderThreads, WriteTheBytesOfOneThread)
     const ThreadsCase& test = GetParam();
     ToolFolder folder;
     writeAudioFile(folder.path("in.wav"), testSignal(2, test.frames, kRate), SampleFormat::pcm24);
+    // A second instance for a channel plays from the state the first had.
+    ASSERT_EQ(folder.run({"save-preset", bundle(), "loud.vstpreset", "Drive=+15", "HQ=on", "BW=on"})
+                  .exitStatus,
+              0);
     const auto render = [&](const std::vector<std::string>& threads)
     {
         std::vector<std::string> arguments{"render",
@@ -54,17 +60,23 @@ TEST_P(RenderThreads, WriteTheBytesOfOneThread)
         arguments.insert(arguments.end(), threads.begin(), threads.end());
         const ToolRun run = folder.run(arguments);
         EXPECT_EQ(run.exitStatus, 0) << run.err;
-        return fileBytes(folder.path(test.output));
+        const bool saves =
+            std::find(arguments.begin(), arguments.end(), "--save-preset") != arguments.end();
+        return fileBytes(folder.path(test.output)) +
+               (saves ? fileBytes(folder.path("after.vstpreset")) : "");
     };
 
     const std::string one = render({"--threads", "1"});
     ASSERT_FALSE(one.empty());
-    EXPECT_TRUE(render({"--threads", "2"}) == one);
-    EXPECT_TRUE(render({}) == one);
+    for (const char* threads : {"2", "3"})
+        EXPECT_TRUE(render({"--threads", threads}) == one) << threads << " threads";
+    EXPECT_TRUE(render({}) == one) << "the default";
 }
 
 // Slabs hold 16384 frames: the cases run past the slabs in circulation, end
-// on a slab's edge and inside the first read.
+// on a slab's edge and inside the first read. The plug-in's stereo cases
+// play each channel through an instance of its own by default; the test
+// module's never.
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenderThreads,
     ::testing::Values(
@@ -80,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "out.flac",
                     {"--points", "HQ=0:off,0.5:on,1.7:off,2.2:on", "--points",
                      "Drive=0:-12,2.5:+15", "--block", "4096"}},
+        ThreadsCase{"preset_bypass_points",
+                    "",
+                    90000,
+                    "out.wav",
+                    {"--preset", "loud.vstpreset", "--points", "Bypass=0:off,0.4:on,0.9:off",
+                     "--points", "BW=0:on,1.1:off", "--save-preset", "after.vstpreset", "--float"}},
         ThreadsCase{"one_read_a_slab", "", 200000, "out.wav", {"HQ=on", "--block", "65536"}},
         ThreadsCase{"ends_on_a_slab_edge", "", 16384 * 6, "out.wav", {"HQ=on", "BW=on"}},
         ThreadsCase{"shorter_than_a_block", "", 100, "out.wav", {"HQ=on", "--pcm24"}},
@@ -112,10 +130,10 @@ TEST(RenderThreads, WriteFailureIsTheError)
     }
 }
 
-TEST(RenderThreads, CountOutsideOneToThreeIsAUsageError)
+TEST(RenderThreads, CountOutsideOneToFourIsAUsageError)
 {
     ToolFolder folder;
-    for (const char* threads : {"0", "4", "1.5", "two"})
+    for (const char* threads : {"0", "5", "1.5", "two"})
     {
         const ToolRun run =
             folder.run({"render", bundle(), "--test-signal", "out.wav", "--threads", threads});

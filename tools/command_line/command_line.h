@@ -19,8 +19,9 @@ constexpr double kMinBenchSeconds = 0.01;
 constexpr double kMaxBenchSeconds = 86400.0;
 // How much of a tail that the plug-in reports as endless is rendered.
 constexpr double kEndlessTailSeconds = 10.0;
-// Render's threads: the plug-in's, one that reads and one that writes.
-constexpr int kMaxRenderThreads = 3;
+// Render's threads: the plug-in's, one that writes, one that reads, and one
+// for the second channel.
+constexpr int kMaxRenderThreads = 4;
 
 // NAME=VALUE as typed: NAME is a parameter title or ID; VALUE is a text for
 // the plug-in to read, or '@' and a normalized value.

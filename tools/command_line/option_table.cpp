@@ -158,11 +158,12 @@ std::vector<Option> makeTable()
              std::to_string(kDefaultBlockSize) + ")",
          setBlock},
         {"--threads", "N",
-         "threads that render gives a file: 1 reads, processes and writes on one; 2 writes on a "
-         "second; " +
+         "threads that render gives a file, 1 to " + std::to_string(kMaxRenderThreads) +
+             ": 1 reads, processes and writes on one; 2 writes on a second; 3 reads on a third; " +
              std::to_string(kMaxRenderThreads) +
-             " (the default) reads on a third. The bytes are the same; a mono input, --block 1 "
-             "and a standard stream take one",
+             " (the default) plays the second channel on a fourth, through an instance of its "
+             "own, where the plug-in is known to play its channels apart (Ferrovane does). The "
+             "bytes are the same; a mono input, --block 1 and a standard stream take one",
          setThreads},
         {"--pcm16", "", sampleFormatHelp(SampleFormat::pcm16),
          [](CommandLine& line, const std::string&)

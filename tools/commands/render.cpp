@@ -224,8 +224,7 @@ void runRender(const CommandLine& line)
     const Steinberg::uint32 latency = instance->processor()->getLatencySamples();
     BlockProcessor processor(*instance, setup);
     AlignedOutput out(sink, channels, line.compensateLatency ? latency : 0);
-    RenderPipeline blocks(*source, out, processor, channels,
-                          static_cast<std::size_t>(line.blockSize),
+    RenderPipeline blocks(*source, out, *instance, processor, setup,
                           renderThreads(line, input, output, channels));
     // A switch steps at its point's sample: the block ends there.
     std::size_t position = 0;

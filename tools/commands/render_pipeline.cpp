@@ -1,11 +1,14 @@
 #include "commands/render_pipeline.h"
 
+#include "class_ids.h"
 #include "commands/hand_off.h"
 #include "command_line/tool_error.h"
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <limits>
+#include <mutex>
 #include <thread>
 
 namespace ferrovane::host
@@ -19,6 +22,8 @@ constexpr const char* kStandardStream = "-";
 constexpr std::size_t kSlabFrames = 1 << 14;
 // Slabs in circulation on each side.
 constexpr std::size_t kSlabs = 4;
+// On the way out, where up to three threads hold one each.
+constexpr std::size_t kOutputSlabs = 6;
 
 std::size_t blocksPerSlab(std::size_t blockSize)
 {
@@ -198,104 +203,257 @@ private:
     std::thread thread;
 };
 
-} // namespace
+// Our plug-in plays each channel with filters of its own and the same
+// parameters and route for all: one mono instance a channel gives the bits
+// of one stereo instance. Nothing in VST 3 lets another plug-in say so.
+bool playsChannelsApart(const PluginInstance& instance)
+{
+    return QTZ_EffectUID == instance.audioClass().info.cid;
+}
 
-// Blocks gathered into slabs and written on a thread of their own, block by
-// block, as they would have been written on the calling thread.
-class WriteBehind
+// One block as the plug-in sees it; `index` counts the render's blocks.
+struct Block
+{
+    std::size_t frames;
+    std::size_t startFrame;
+    bool last;
+    std::size_t index;
+    const std::vector<ParameterCourse>* courses;
+};
+
+// The failure of the earliest block among the threads: the one that one
+// thread would have met first.
+class FirstFailure
 {
 public:
-    WriteBehind(AlignedOutput& output_, std::size_t channels, std::size_t blockSize_)
+    void record(std::size_t index, std::exception_ptr failure)
+    {
+        const std::lock_guard lock(mutex);
+        if (index < at.load(std::memory_order_relaxed))
+        {
+            first = std::move(failure);
+            at.store(index, std::memory_order_release);
+        }
+    }
+    bool any() const { return at.load(std::memory_order_acquire) != kNone; }
+    // Whether a block before `index` failed.
+    bool before(std::size_t index) const { return at.load(std::memory_order_acquire) < index; }
+    [[noreturn]] void rethrow()
+    {
+        const std::lock_guard lock(mutex);
+        std::rethrow_exception(first);
+    }
+
+private:
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::mutex mutex;
+    std::exception_ptr first;
+    std::atomic<std::size_t> at{kNone};
+};
+
+// A channel through a mono instance of its own, a copy of the one that
+// render started, without a controller.
+class ChannelPlayer
+{
+public:
+    ChannelPlayer(const PluginInstance& original, const ProcessingSetup& setup)
+        : instance(std::make_unique<PluginInstance>(original.sharedModule(), original.audioClass(),
+                                                    false))
+    {
+        instance->loadState(original.saveState(), "the state of the instance");
+        const ProcessingSetup mono{1, setup.sampleRate, setup.maxBlockSize, setup.processMode};
+        instance->startProcessing(mono);
+        processor = std::make_unique<BlockProcessor>(*instance, mono);
+    }
+
+    float* input() { return processor->input()[0]; }
+
+    // The block from input() into `output`.
+    void play(const Block& block, float* output)
+    {
+        processor->process(block.frames, *block.courses, block.startFrame, block.last);
+        std::copy_n(processor->output()[0], block.frames, output);
+    }
+
+private:
+    std::unique_ptr<PluginInstance> instance;
+    std::unique_ptr<BlockProcessor> processor;
+};
+
+} // namespace
+
+// What follows the plug-in's thread: the blocks gathered into slabs, the
+// second channel played on a thread of its own (when the channels go
+// apart), the slabs written block by block on another.
+class Downstream
+{
+public:
+    Downstream(AlignedOutput& output_, PluginInstance& instance, const ProcessingSetup& setup,
+               bool apart)
         : output(output_)
-        , blockSize(blockSize_)
+        , blockSize(static_cast<std::size_t>(setup.maxBlockSize))
         , capacity(blocksPerSlab(blockSize) * blockSize)
     {
-        for (std::size_t i = 0; i < kSlabs; ++i)
+        const auto channels = static_cast<std::size_t>(setup.channels);
+        if (apart)
+        {
+            first = std::make_unique<ChannelPlayer>(instance, setup);
+            second = std::make_unique<ChannelPlayer>(instance, setup);
+        }
+        for (std::size_t i = 0; i < kOutputSlabs; ++i)
         {
             auto slab = std::make_unique<Slab>();
-            slab->channels = channelBuffers(channels, capacity);
+            slab->output = channelBuffers(channels, capacity);
+            if (second)
+                slab->input = channelBuffers(1, capacity);
             slab->pointers.resize(channels);
             empty.give(std::move(slab));
         }
-        thread = std::thread([this] { writeSlabs(); });
+        writer = std::thread([this] { writeSlabs(); });
+        if (second)
+            player = std::thread([this] { playSlabs(); });
     }
 
-    ~WriteBehind() { stop(); }
+    ~Downstream() { stop(); }
 
-    WriteBehind(const WriteBehind&) = delete;
-    WriteBehind& operator=(const WriteBehind&) = delete;
+    Downstream(const Downstream&) = delete;
+    Downstream& operator=(const Downstream&) = delete;
 
-    void write(const float* const* block, std::size_t frames)
+    // Where the channels of the next block go in.
+    std::vector<float*> inputs(BlockProcessor& processor)
     {
-        if (failed.load(std::memory_order_acquire))
-            std::rethrow_exception(failure);
+        if (failure.any())
+            stopAndRethrow();
         if (!current)
             current = empty.take();
-        for (std::size_t c = 0; c < current->channels.size(); ++c)
-            std::copy_n(block[c], frames,
-                        current->channels[c].begin() + static_cast<std::ptrdiff_t>(current->used));
-        current->blocks.push_back(frames);
-        current->used += frames;
+        std::vector<float*> to(processor.input(), processor.input() + current->output.size());
+        if (second)
+            to = {first->input(), current->input[0].data() + current->used};
+        return to;
+    }
+
+    // Plays the block whose input is where inputs() said.
+    void play(BlockProcessor& processor, const Block& block)
+    {
+        if (second)
+        {
+            processor.processChanges(block.frames, *block.courses, block.startFrame, block.last);
+            first->play(block, current->output[0].data() + current->used);
+        }
+        else
+        {
+            processor.process(block.frames, *block.courses, block.startFrame, block.last);
+            for (std::size_t c = 0; c < current->output.size(); ++c)
+                std::copy_n(processor.output()[c], block.frames,
+                            current->output[c].data() + current->used);
+        }
+        current->blocks.push_back(block);
+        current->used += block.frames;
         if (current->used + blockSize > capacity)
-            filled.give(std::move(current));
+            send();
+    }
+
+    // A failure on the plug-in's thread: the blocks before it are played
+    // and written, and the earliest failure is thrown.
+    [[noreturn]] void fail(std::size_t index, std::exception_ptr what)
+    {
+        failure.record(index, std::move(what));
+        stopAndRethrow();
     }
 
     void finish()
     {
-        if (current && !current->blocks.empty())
-            filled.give(std::move(current));
-        rethrowFailure();
-    }
-
-    // Waits for the blocks given so far to be written, and throws the first
-    // write's failure, if any.
-    void rethrowFailure()
-    {
         stop();
-        if (failure)
-            std::rethrow_exception(failure);
+        if (failure.any())
+            failure.rethrow();
     }
 
 private:
     struct Slab
     {
-        std::vector<std::vector<float>> channels;
+        std::vector<std::vector<float>> input; // the second channel's, when apart
+        std::vector<std::vector<float>> output;
         std::vector<const float*> pointers;
-        std::vector<std::size_t> blocks; // frames of each block, in order
+        std::vector<Block> blocks;
         std::size_t used{0};
     };
 
-    void stop()
+    void send()
     {
-        if (!thread.joinable())
-            return;
-        filled.close();
-        thread.join();
+        if (second)
+            toPlayer.give(std::move(current));
+        else
+            toWriter.give(std::move(current));
     }
 
-    // After a failure the slabs still come back, unwritten, so that the
-    // blocks after it cost nothing until the calling thread sees it.
-    void writeSlabs()
+    [[noreturn]] void stopAndRethrow()
     {
-        while (std::unique_ptr<Slab> slab = filled.take())
+        stop();
+        failure.rethrow();
+    }
+
+    // Lets the threads finish what they were given.
+    void stop()
+    {
+        if (stopped)
+            return;
+        stopped = true;
+        if (current && !current->blocks.empty())
+            send();
+        if (player.joinable())
+        {
+            toPlayer.close();
+            player.join();
+        }
+        toWriter.close();
+        writer.join();
+    }
+
+    void playSlabs()
+    {
+        while (std::unique_ptr<Slab> slab = toPlayer.take())
         {
             std::size_t at = 0;
-            for (const std::size_t frames : slab->blocks)
+            for (const Block& block : slab->blocks)
             {
-                if (failure)
+                if (failure.before(block.index + 1))
                     break;
-                for (std::size_t c = 0; c < slab->channels.size(); ++c)
-                    slab->pointers[c] = slab->channels[c].data() + at;
+                std::copy_n(slab->input[0].data() + at, block.frames, second->input());
                 try
                 {
-                    output.write(slab->pointers.data(), frames);
+                    second->play(block, slab->output[1].data() + at);
                 }
                 catch (...)
                 {
-                    failure = std::current_exception();
-                    failed.store(true, std::memory_order_release);
+                    failure.record(block.index, std::current_exception());
                 }
-                at += frames;
+                at += block.frames;
+            }
+            toWriter.give(std::move(slab));
+        }
+    }
+
+    // Blocks after a failure are not written; their slabs still go back.
+    void writeSlabs()
+    {
+        while (std::unique_ptr<Slab> slab = toWriter.take())
+        {
+            std::size_t at = 0;
+            for (const Block& block : slab->blocks)
+            {
+                if (failure.before(block.index + 1))
+                    break;
+                for (std::size_t c = 0; c < slab->output.size(); ++c)
+                    slab->pointers[c] = slab->output[c].data() + at;
+                try
+                {
+                    output.write(slab->pointers.data(), block.frames);
+                }
+                catch (...)
+                {
+                    failure.record(block.index, std::current_exception());
+                }
+                at += block.frames;
             }
             slab->blocks.clear();
             slab->used = 0;
@@ -306,25 +464,29 @@ private:
     AlignedOutput& output;
     const std::size_t blockSize;
     const std::size_t capacity; // frames of a slab
+    std::unique_ptr<ChannelPlayer> first;
+    std::unique_ptr<ChannelPlayer> second;
     HandOff<Slab> empty;
-    HandOff<Slab> filled;
+    HandOff<Slab> toPlayer;
+    HandOff<Slab> toWriter;
     std::unique_ptr<Slab> current;
-    // Written by the writing thread before `failed`; read by the calling
-    // thread after seeing `failed`, or after the join.
-    std::exception_ptr failure;
-    std::atomic<bool> failed{false};
-    std::thread thread;
+    FirstFailure failure;
+    bool stopped{false};
+    std::thread writer;
+    std::thread player;
 };
 
 RenderPipeline::RenderPipeline(AudioSource& source, AlignedOutput& output_,
-                               BlockProcessor& processor_, std::size_t channels_,
-                               std::size_t blockSize, int threads)
+                               PluginInstance& instance, BlockProcessor& processor_,
+                               const ProcessingSetup& setup, int threads)
     : output(output_)
     , processor(processor_)
-    , channels(channels_)
+    , channels(static_cast<std::size_t>(setup.channels))
 {
+    const auto blockSize = static_cast<std::size_t>(setup.maxBlockSize);
     if (threads >= 2)
-        writer = std::make_unique<WriteBehind>(output, channels, blockSize);
+        downstream = std::make_unique<Downstream>(
+            output, instance, setup, threads >= 4 && channels == 2 && playsChannelsApart(instance));
     if (threads >= 3)
         input = std::make_unique<ReadAhead>(source, blockSize);
     else
@@ -338,60 +500,56 @@ std::size_t RenderPipeline::available() const
     return input->available();
 }
 
-// A failure while the writing thread lags behind comes after any failure of
-// the blocks it still holds: that one is thrown instead, as on one thread.
-template <typename Step>
-void RenderPipeline::guarded(const Step& step)
+void RenderPipeline::process(std::size_t frames, const std::vector<ParameterCourse>& courses,
+                             std::size_t startFrame, bool silent)
 {
+    const auto fill = [&](float* const* to)
+    {
+        if (!silent)
+            input->take(to, frames);
+        else
+            for (std::size_t c = 0; c < channels; ++c)
+                std::fill_n(to[c], frames, 0.0f);
+    };
+    if (!downstream)
+    {
+        fill(processor.input());
+        processor.process(frames, courses, startFrame, !silent && input->available() == 0);
+        output.write(processor.output(), frames);
+        ++blockCount;
+        return;
+    }
     try
     {
-        step();
+        const std::vector<float*> to = downstream->inputs(processor);
+        fill(to.data());
+        const Block block{frames, startFrame, !silent && input->available() == 0, blockCount,
+                          &courses};
+        downstream->play(processor, block);
+        ++blockCount;
     }
     catch (...)
     {
-        if (writer)
-            writer->rethrowFailure();
-        throw;
+        downstream->fail(blockCount, std::current_exception());
     }
-}
-
-void RenderPipeline::emit(std::size_t frames)
-{
-    if (writer)
-        writer->write(processor.output(), frames);
-    else
-        output.write(processor.output(), frames);
 }
 
 void RenderPipeline::processInput(std::size_t frames, const std::vector<ParameterCourse>& courses,
                                   std::size_t startFrame)
 {
-    guarded(
-        [&]
-        {
-            input->take(processor.input(), frames);
-            processor.process(frames, courses, startFrame, input->available() == 0);
-            emit(frames);
-        });
+    process(frames, courses, startFrame, false);
 }
 
 void RenderPipeline::processSilence(std::size_t frames, const std::vector<ParameterCourse>& courses,
                                     std::size_t startFrame)
 {
-    guarded(
-        [&]
-        {
-            for (std::size_t c = 0; c < channels; ++c)
-                std::fill_n(processor.input()[c], frames, 0.0f);
-            processor.process(frames, courses, startFrame, false);
-            emit(frames);
-        });
+    process(frames, courses, startFrame, true);
 }
 
 void RenderPipeline::finish()
 {
-    if (writer)
-        writer->finish();
+    if (downstream)
+        downstream->finish();
 }
 
 int renderThreads(const CommandLine& line, const std::optional<std::string>& input,

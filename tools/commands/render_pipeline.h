@@ -5,6 +5,7 @@
 #include "commands/render_tail.h"
 #include "plugin/block_processor.h"
 #include "plugin/parameter_course.h"
+#include "plugin/plugin_instance.h"
 
 #include <cstddef>
 #include <memory>
@@ -29,20 +30,23 @@ public:
     virtual void take(float* const* channels, std::size_t frames) = 0;
 };
 
-class WriteBehind;
+class Downstream;
 
-// Render's blocks from the source through the plug-in into the output. With
-// threads, the source is read ahead on a thread of its own and the output
-// written behind on another, through a few slabs of some ten thousand frames
-// each; the reads, the blocks the plug-in sees and the writes are the same as
-// on one thread, and so are the bytes and the first failure in stream order.
+// Render's blocks from the source through the plug-in into the output.
+// With threads, the output is written behind on a thread of its own, the
+// source read ahead on another, and the channels of a plug-in that plays
+// them apart (ours: each channel has its filters, only the parameters are
+// shared) through a mono instance each, the second on a fourth thread; the
+// audio goes between them in slabs of some ten thousand frames. The reads,
+// the blocks and their parameter changes and the writes are those of one
+// thread, and so are the bytes and the first failure in stream order.
 class RenderPipeline
 {
 public:
-    // `threads`: 1 does everything on the calling thread; 2 writes on a
-    // thread of its own; 3 reads on another as well. Reads the first block.
-    RenderPipeline(AudioSource& source, AlignedOutput& output, BlockProcessor& processor,
-                   std::size_t channels, std::size_t blockSize, int threads);
+    // `threads`: at most this many, 1 to kMaxRenderThreads. Reads the first
+    // block. `instance` is started with `setup`, `processor` runs it.
+    RenderPipeline(AudioSource& source, AlignedOutput& output, PluginInstance& instance,
+                   BlockProcessor& processor, const ProcessingSetup& setup, int threads);
     ~RenderPipeline();
 
     RenderPipeline(const RenderPipeline&) = delete;
@@ -57,24 +61,24 @@ public:
     // Silence through the plug-in, after the input.
     void processSilence(std::size_t frames, const std::vector<ParameterCourse>& courses,
                         std::size_t startFrame);
-    // Waits until every block is written; throws a write's failure.
+    // Waits until every block is written; throws the first failure.
     void finish();
 
 private:
-    template <typename Step>
-    void guarded(const Step& step);
-    void emit(std::size_t frames);
+    void process(std::size_t frames, const std::vector<ParameterCourse>& courses,
+                 std::size_t startFrame, bool silent);
 
     AlignedOutput& output;
     BlockProcessor& processor;
     std::size_t channels;
-    std::unique_ptr<WriteBehind> writer;
+    std::unique_ptr<Downstream> downstream;
     std::unique_ptr<BlockInput> input;
+    std::size_t blockCount{0};
 };
 
-// The threads a render uses (RenderPipeline): those that --threads allows
-// when IN and OUT are files, the input has two channels and the blocks are
-// longer than one frame; one otherwise.
+// The threads a render may use (RenderPipeline): what --threads allows when
+// IN and OUT are files, the input has two channels and the blocks are longer
+// than one frame; one otherwise.
 int renderThreads(const CommandLine& line, const std::optional<std::string>& input,
                   const std::string& output, std::size_t channels);
 

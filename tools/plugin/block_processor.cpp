@@ -120,6 +120,13 @@ void BlockProcessor::run(const AudioBuffer& input, AudioBuffer& output,
     }
 }
 
+void BlockProcessor::processChanges(std::size_t frames, const std::vector<ParameterCourse>& courses,
+                                    std::size_t startFrame, bool lastBlock)
+{
+    queueChanges(courses, startFrame, lastBlock);
+    processBlock(static_cast<int32>(frames), false);
+}
+
 void BlockProcessor::flush(const std::vector<ParameterCourse>& courses)
 {
     queueChanges(courses, 0, false);

@@ -42,6 +42,10 @@ public:
 
     // A block without audio that only carries parameter changes.
     void flush(const std::vector<ParameterCourse>& courses);
+    // The parameter changes of process() for `frames` samples, without audio:
+    // for an instance whose audio other instances play.
+    void processChanges(std::size_t frames, const std::vector<ParameterCourse>& courses,
+                        std::size_t startFrame, bool lastBlock);
 
 private:
     void queueChanges(const std::vector<ParameterCourse>& courses, std::size_t frame,

@@ -58,7 +58,8 @@ IPtr<Hosting::MemoryStream> streamOf(const Bytes& bytes)
 
 } // namespace
 
-PluginInstance::PluginInstance(std::shared_ptr<PluginModule> module, const ClassEntry& audioClass)
+PluginInstance::PluginInstance(std::shared_ptr<PluginModule> module, const ClassEntry& audioClass,
+                               bool withController)
     : modulePtr(std::move(module))
     , classEntry(audioClass)
     , hostApplication(owned(new Hosting::HostApplication()))
@@ -66,7 +67,7 @@ PluginInstance::PluginInstance(std::shared_ptr<PluginModule> module, const Class
 {
     try
     {
-        create();
+        create(withController);
     }
     catch (...)
     {
@@ -76,7 +77,7 @@ PluginInstance::PluginInstance(std::shared_ptr<PluginModule> module, const Class
     }
 }
 
-void PluginInstance::create()
+void PluginInstance::create(bool withController)
 {
     IPluginFactory* factory = modulePtr->factory();
     void* object = nullptr;
@@ -91,6 +92,8 @@ void PluginInstance::create()
     if (!processorPtr)
         throw ToolError("the component \"" + classEntry.name +
                         "\" has no audio processor interface");
+    if (!withController)
+        return;
 
     TUID controllerId{};
     object = nullptr;

@@ -36,8 +36,10 @@ struct ProcessingSetup
 class PluginInstance
 {
 public:
-    // `audioClass` is one of the module's classes.
-    PluginInstance(std::shared_ptr<PluginModule> module, const ClassEntry& audioClass);
+    // `audioClass` is one of the module's classes. Without a controller the
+    // component stands alone, as a second instance that only processes.
+    PluginInstance(std::shared_ptr<PluginModule> module, const ClassEntry& audioClass,
+                   bool withController = true);
     ~PluginInstance();
 
     PluginInstance(const PluginInstance&) = delete;
@@ -49,6 +51,7 @@ public:
     Steinberg::Vst::IEditController* controller() const { return controllerPtr; }
     const ClassEntry& audioClass() const { return classEntry; }
     const PluginModule& module() const { return *modulePtr; }
+    const std::shared_ptr<PluginModule>& sharedModule() const { return modulePtr; }
 
     // Bus arrangements (mono or stereo in and out), set-up, activation and
     // setProcessing (true); stopProcessing, or the destructor, undoes them.
@@ -67,7 +70,7 @@ public:
     void showComponentStateInController();
 
 private:
-    void create();
+    void create(bool withController);
     void connectAndSync();
     void teardown();
 
