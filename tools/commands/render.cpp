@@ -224,8 +224,9 @@ void runRender(const CommandLine& line)
     const Steinberg::uint32 latency = instance->processor()->getLatencySamples();
     BlockProcessor processor(*instance, setup);
     AlignedOutput out(sink, channels, line.compensateLatency ? latency : 0);
+    const bool files = input && *input != kStandardStream && output != kStandardStream;
     RenderPipeline blocks(*source, out, *instance, processor, setup,
-                          renderThreads(line, input, output, channels));
+                          renderThreads(line, files, channels));
     // A switch steps at its point's sample: the block ends there.
     std::size_t position = 0;
     const auto blockFrames = [&](std::size_t frames)

@@ -16,7 +16,6 @@ namespace ferrovane::host
 namespace
 {
 
-constexpr const char* kStandardStream = "-";
 // Frames a slab holds at most: large enough that handing one over costs
 // nothing beside the plug-in's work on it, small enough to stay in cache.
 constexpr std::size_t kSlabFrames = 1 << 14;
@@ -211,6 +210,20 @@ bool playsChannelsApart(const PluginInstance& instance)
     return QTZ_EffectUID == instance.audioClass().info.cid;
 }
 
+// Where a block's two channels go in.
+struct ChannelInputs
+{
+    ChannelInputs(float* first, float* second)
+        : pointers{first, second}
+    {
+    }
+    explicit ChannelInputs(float* const* channels)
+        : pointers{channels[0], channels[1]}
+    {
+    }
+    float* pointers[2];
+};
+
 // One block as the plug-in sees it; `index` counts the render's blocks.
 struct Block
 {
@@ -320,16 +333,15 @@ public:
     Downstream& operator=(const Downstream&) = delete;
 
     // Where the channels of the next block go in.
-    std::vector<float*> inputs(BlockProcessor& processor)
+    ChannelInputs inputs(BlockProcessor& processor)
     {
         if (failure.any())
             stopAndRethrow();
         if (!current)
             current = empty.take();
-        std::vector<float*> to(processor.input(), processor.input() + current->output.size());
         if (second)
-            to = {first->input(), current->input[0].data() + current->used};
-        return to;
+            return ChannelInputs(first->input(), current->input[0].data() + current->used);
+        return ChannelInputs(processor.input());
     }
 
     // Plays the block whose input is where inputs() said.
@@ -484,7 +496,8 @@ RenderPipeline::RenderPipeline(AudioSource& source, AlignedOutput& output_,
     , channels(static_cast<std::size_t>(setup.channels))
 {
     const auto blockSize = static_cast<std::size_t>(setup.maxBlockSize);
-    if (threads >= 2)
+    // The slabs on the way out hold two channels.
+    if (threads >= 2 && channels == 2)
         downstream = std::make_unique<Downstream>(
             output, instance, setup, threads >= 4 && channels == 2 && playsChannelsApart(instance));
     if (threads >= 3)
@@ -521,8 +534,8 @@ void RenderPipeline::process(std::size_t frames, const std::vector<ParameterCour
     }
     try
     {
-        const std::vector<float*> to = downstream->inputs(processor);
-        fill(to.data());
+        const ChannelInputs to = downstream->inputs(processor);
+        fill(to.pointers);
         const Block block{frames, startFrame, !silent && input->available() == 0, blockCount,
                           &courses};
         downstream->play(processor, block);
@@ -552,10 +565,8 @@ void RenderPipeline::finish()
         downstream->finish();
 }
 
-int renderThreads(const CommandLine& line, const std::optional<std::string>& input,
-                  const std::string& output, std::size_t channels)
+int renderThreads(const CommandLine& line, bool files, std::size_t channels)
 {
-    const bool files = input && *input != kStandardStream && output != kStandardStream;
     return files && channels > 1 && line.blockSize > 1 ? line.renderThreads : 1;
 }
 

@@ -9,8 +9,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 namespace ferrovane::host
@@ -77,9 +75,8 @@ private:
 };
 
 // The threads a render may use (RenderPipeline): what --threads allows when
-// IN and OUT are files, the input has two channels and the blocks are longer
-// than one frame; one otherwise.
-int renderThreads(const CommandLine& line, const std::optional<std::string>& input,
-                  const std::string& output, std::size_t channels);
+// IN and OUT are `files` (no standard stream, no built-in signal), the input
+// has two channels and the blocks are longer than one frame; one otherwise.
+int renderThreads(const CommandLine& line, bool files, std::size_t channels);
 
 } // namespace ferrovane::host
