@@ -63,7 +63,7 @@ private:
     }
 
     Plugin& plugin;
-    std::array<bool, 5> gestures{};
+    std::array<bool, EditQueue::kIds> gestures{};
 };
 
 class FollowTimer : public FObject, public Linux::ITimerHandler

@@ -172,29 +172,26 @@ void Plugin::applyEvent(const clap_event_header_t& event)
 void Plugin::playEdits(const clap_output_events_t* out)
 {
     Edit edit;
-    while (edits.pop(edit))
+    while (edits.peek(edit))
     {
-        const ParameterDefinition* definition = parameterWithId(edit.id);
-        if (definition == nullptr)
-            continue;
+        // queueEdit lets in the parameters' ids alone.
+        const ParameterDefinition& definition = *parameterWithId(edit.id);
         if (edit.kind == Edit::Kind::Value)
         {
             engine.setNormalized(edit.id, edit.normalized);
-            pendingEdits[edit.id].fetch_sub(1, std::memory_order_release);
-        }
-        if (out == nullptr || out->try_push == nullptr)
-            continue;
-        if (edit.kind == Edit::Kind::Value)
-        {
-            clap_event_param_value_t event{};
-            event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-            event.param_id = edit.id;
-            event.note_id = -1;
-            event.port_index = -1;
-            event.channel = -1;
-            event.key = -1;
-            event.value = plainFromNormalized(*definition, engine.normalized(edit.id));
-            out->try_push(out, &event.header);
+            if (out != nullptr && out->try_push != nullptr)
+            {
+                clap_event_param_value_t event{};
+                event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE,
+                                0};
+                event.param_id = edit.id;
+                event.note_id = -1;
+                event.port_index = -1;
+                event.channel = -1;
+                event.key = -1;
+                event.value = plainFromNormalized(definition, engine.normalized(edit.id));
+                out->try_push(out, &event.header);
+            }
         }
         else
         {
@@ -204,27 +201,26 @@ void Plugin::playEdits(const clap_output_events_t* out)
                                            : CLAP_EVENT_PARAM_GESTURE_END;
             event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
             event.param_id = edit.id;
-            out->try_push(out, &event.header);
+            // A gesture event the host's list cannot take waits for the
+            // next block, so that its begins and ends stay paired.
+            if (out != nullptr && out->try_push != nullptr && !out->try_push(out, &event.header))
+                break;
         }
+        edits.pop();
     }
+    // Room again for values the editor holds: they go in on the main thread.
+    if (edits.holding() && host.request_callback != nullptr)
+        host.request_callback(&host);
 }
 
 void Plugin::queueEdit(const Edit& edit)
 {
-    if (parameterWithId(edit.id) == nullptr)
-        return;
-    if (edit.kind == Edit::Kind::Value)
-        pendingEdits[edit.id].fetch_add(1, std::memory_order_acquire);
-    if (!edits.push(edit))
-    {
-        // A full queue: the value plays from now on without telling the host.
-        if (edit.kind == Edit::Kind::Value)
-        {
-            engine.setNormalized(edit.id, edit.normalized);
-            pendingEdits[edit.id].fetch_sub(1, std::memory_order_release);
-        }
-        return;
-    }
+    if (parameterWithId(edit.id) != nullptr && edits.push(edit))
+        requestPlay();
+}
+
+void Plugin::requestPlay()
+{
     if (hostParams != nullptr && hostParams->request_flush != nullptr)
         hostParams->request_flush(&host);
     else if (host.request_process != nullptr)
@@ -233,7 +229,7 @@ void Plugin::queueEdit(const Edit& edit)
 
 bool Plugin::editPending(std::uint32_t id) const
 {
-    return id < pendingEdits.size() && pendingEdits[id].load(std::memory_order_acquire) != 0;
+    return edits.pending(id);
 }
 
 const void* Plugin::getExtension(const clap_plugin_t* plugin, const char* id)
@@ -243,8 +239,11 @@ const void* Plugin::getExtension(const clap_plugin_t* plugin, const char* id)
     return extensionNamed(id);
 }
 
-void Plugin::onMainThreadCallback(const clap_plugin_t*)
+void Plugin::onMainThreadCallback(const clap_plugin_t* plugin)
 {
+    Plugin* self = from(plugin);
+    if (self != nullptr && self->onMainThread() && self->edits.retry())
+        self->requestPlay();
 }
 
 } // namespace ferrovane::clap

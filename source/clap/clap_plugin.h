@@ -14,8 +14,6 @@
 #include "clap/ext/thread_check.h"
 #include "dsp/clipper_engine.h"
 
-#include <array>
-#include <atomic>
 #include <memory>
 
 namespace ferrovane::clap
@@ -46,11 +44,13 @@ public:
     void applyEvents(const clap_input_events_t* events);
     void applyEvent(const clap_event_header_t& event);
     // The editor's edits waiting in the queue onto the engine, each also
-    // pushed to `out` (may be null) as the host's parameter events.
+    // pushed to `out` (may be null) as the host's parameter events; a
+    // gesture's begin or end that `out` cannot take stays queued.
     void playEdits(const clap_output_events_t* out);
 
     // From the editor (main thread): queued for the next process or flush,
-    // which the host is asked for.
+    // which the host is asked for. A full queue holds the latest value and
+    // keeps gestures paired (EditQueue).
     void queueEdit(const Edit& edit);
     // Whether an edit of parameter id is queued and not yet played.
     bool editPending(std::uint32_t id) const;
@@ -72,14 +72,14 @@ private:
     static void CLAP_ABI onMainThreadCallback(const clap_plugin_t* plugin);
 
     clap_process_status play(const clap_process_t& process);
+    // Asks the host for a flush, or else a process, to play queued edits.
+    void requestPlay();
 
     clap_plugin_t plugin;
     const clap_host_thread_check_t* threadCheck = nullptr;
     const clap_host_params_t* hostParams = nullptr;
     bool active = false;
     EditQueue edits;
-    // Per parameter id (0 to 4): edits queued and not yet played.
-    std::array<std::atomic<std::uint32_t>, 5> pendingEdits{};
 };
 
 } // namespace ferrovane::clap

@@ -1,7 +1,8 @@
 // The gui extension of the built Ferrovane.clap in our test host, on a
 // private Xvfb: the editor embedded in a parent window at display scales 1
 // and 2 shows what the editor's drawing code draws, host parameter changes
-// redraw it, a drag reaches the host as parameter events between gestures,
+// redraw it, a drag reaches the host as parameter events between gestures
+// (a gesture's begin waiting while the host's list is full),
 // and the run loop works on the host's timers, its descriptors or both.
 #include "clap_test_host.h"
 
@@ -122,6 +123,10 @@ TEST_F(ClapGuiTest, ADragReachesTheHostAsParameterEvents)
     EXPECT_GT(host.flushRequests, 0);
 
     const auto* params = instance.extension<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+    // A host list with no room: the gesture's begin waits for the next one.
+    OutputEvents full;
+    full.capacity = 0;
+    params->flush(instance.plugin, nullptr, &full.list);
     OutputEvents out;
     params->flush(instance.plugin, nullptr, &out.list);
     ASSERT_GE(out.pushed.size(), 3u);

@@ -279,6 +279,7 @@ public:
 };
 
 // What the plug-in pushes: each event's header and, for a value, the value.
+// A list with a capacity refuses events beyond it, as a full host list does.
 class OutputEvents
 {
 public:
@@ -295,6 +296,8 @@ public:
         list.try_push = [](const clap_output_events_t* l, const clap_event_header_t* event)
         {
             auto* self = static_cast<OutputEvents*>(l->ctx);
+            if (self->pushed.size() >= self->capacity)
+                return false;
             Pushed pushed{event->type, 0, 0.0};
             if (event->type == CLAP_EVENT_PARAM_VALUE)
             {
@@ -311,6 +314,7 @@ public:
     }
 
     std::vector<Pushed> pushed;
+    std::size_t capacity = SIZE_MAX;
     clap_output_events_t list{};
 };
 
