@@ -1,7 +1,7 @@
 # The Windows builds, cross-compiled with MinGW-w64 beside this Linux build
 # (-DFERROVANE_WINDOWS=ON):
 #   <build>/windows-x86      the 32-bit module and its tests
-#   <build>/windows-x86_64   the 64-bit bundle and its tests
+#   <build>/windows-x86_64   the 64-bit bundle, the CLAP module and their tests
 # Both build with this build and as it is configured; their tests run under
 # Wine as tests of this build, and the Linux-side tests read their files.
 include(ExternalProject)

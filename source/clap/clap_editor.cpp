@@ -3,17 +3,26 @@
 #include "base/smartpointer.h"
 #include "clap/clap_parameters.h"
 #include "clap/clap_plugin.h"
-#include "clap/clap_run_loop.h"
-#include "clap/embedded_images.h"
 #include "clap/ext/gui.h"
 #include "controller/qtz_controller.h"
 #include "hosting/plugframe.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+
+#if defined(_WIN32)
+#include "vstgui/win32/win32resources.h"
+#include "vstgui/win32/win32runloop.h"
+
+#include <windows.h>
+#else
+#include "clap/clap_run_loop.h"
+#include "clap/embedded_images.h"
 #include "vstgui/linux/residentlibraries.h"
+#endif
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace ferrovane::clap
@@ -26,7 +35,7 @@ namespace
 {
 
 // How often the controls follow values the host set.
-constexpr Linux::TimerInterval kFollowMilliseconds = 30;
+constexpr unsigned kFollowMilliseconds = 30;
 
 // The edit controller's component handler: every edit to the plug-in's queue.
 class EditHandler : public FObject, public IComponentHandler
@@ -66,6 +75,22 @@ private:
     std::array<bool, EditQueue::kIds> gestures{};
 };
 
+#if defined(_WIN32)
+// On a window timer of the host's user-interface thread.
+class FollowTimer : public VSTGUI::IRunLoopTimerCallback
+{
+public:
+    explicit FollowTimer(Editor& editor)
+        : editor(editor)
+    {
+    }
+    void onTimerFired() override;
+
+private:
+    Editor& editor;
+};
+#else
+// On a timer of the host's (timer-support, or posix-fd-support's poll).
 class FollowTimer : public FObject, public Linux::ITimerHandler
 {
 public:
@@ -79,6 +104,7 @@ public:
 private:
     Editor& editor;
 };
+#endif
 
 #if defined(_WIN32)
 constexpr const char* kWindowApi = CLAP_WINDOW_API_WIN32;
@@ -104,8 +130,12 @@ public:
     // False, with what was made for close, when the editor cannot be made.
     bool open()
     {
+#if defined(_WIN32)
+        frame = owned(new Hosting::PlugFrame);
+#else
         runLoop = owned(new RunLoop(plugin.host));
         frame = owned(new Hosting::PlugFrame(runLoop));
+#endif
         frame->setResizeParent([this](int32 width, int32 height)
                                { askHostToResize(width, height); });
         controller = owned(new QTZ_Controller);
@@ -117,8 +147,13 @@ public:
         view = owned(controller->createView(ViewType::kEditor));
         if (!view || view->setFrame(frame) != kResultOk)
             return false;
+#if defined(_WIN32)
+        followLoop = VSTGUI::Win32RunLoop::create();
+        return followLoop && followLoop->registerTimer(&followTimer, kFollowMilliseconds);
+#else
         followTimer = owned(new FollowTimer(*this));
         return runLoop->registerTimer(followTimer, kFollowMilliseconds) == kResultOk;
+#endif
     }
 
     void close()
@@ -131,8 +166,12 @@ public:
             view = nullptr;
         }
         attached = false;
+#if defined(_WIN32)
+        followLoop.reset();
+#else
         if (runLoop)
             runLoop->close();
+#endif
         if (controller)
         {
             controller->terminate();
@@ -185,7 +224,9 @@ public:
     }
 
     Plugin& plugin;
+#if !defined(_WIN32)
     IPtr<RunLoop> runLoop;
+#endif
 
 private:
     void askHostToResize(int32 width, int32 height)
@@ -202,7 +243,12 @@ private:
     IPtr<Hosting::PlugFrame> frame;
     IPtr<QTZ_Controller> controller;
     IPtr<EditHandler> handler;
+#if defined(_WIN32)
+    FollowTimer followTimer{*this};
+    std::unique_ptr<VSTGUI::Win32RunLoop> followLoop;
+#else
     IPtr<FollowTimer> followTimer;
+#endif
     IPtr<IPlugView> view;
     bool attached = false;
 };
@@ -210,10 +256,17 @@ private:
 namespace
 {
 
+#if defined(_WIN32)
+void FollowTimer::onTimerFired()
+{
+    editor.follow();
+}
+#else
 void PLUGIN_API FollowTimer::onTimer()
 {
     editor.follow();
 }
+#endif
 
 // The plug-in with an open editor, on the main thread; else null.
 Editor* editorOf(const clap_plugin_t* plugin)
@@ -331,6 +384,7 @@ constexpr clap_plugin_gui_t kGui{isApiSupported, preferredApi, createEditor, des
                                  adjustSize,     setSize,      setParent,    setTransient,
                                  suggestTitle,   showOrHide,   showOrHide};
 
+#if !defined(_WIN32)
 void CLAP_ABI onTimer(const clap_plugin_t* plugin, clap_id id)
 {
     if (Editor* editor = editorOf(plugin))
@@ -345,6 +399,7 @@ void CLAP_ABI onFd(const clap_plugin_t* plugin, int fd, clap_posix_fd_flags_t)
 
 constexpr clap_plugin_timer_support_t kTimerSupport{onTimer};
 constexpr clap_plugin_posix_fd_support_t kPosixFdSupport{onFd};
+#endif
 
 } // namespace
 
@@ -355,18 +410,29 @@ void EditorDeleter::operator()(Editor* editor) const
 
 void prepareEditorResources()
 {
+#if defined(_WIN32)
+    // The images are this DLL's resources.
+    HMODULE self = nullptr;
+    if (::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                             reinterpret_cast<LPCWSTR>(&prepareEditorResources), &self))
+        VSTGUI::setInstanceHandle(self);
+#else
     VSTGUI::keepBackEndLoaded();
     useEmbeddedImages();
+#endif
 }
 
 const void* editorExtension(const char* id)
 {
     if (std::strcmp(id, CLAP_EXT_GUI) == 0)
         return &kGui;
+#if !defined(_WIN32)
     if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0)
         return &kTimerSupport;
     if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0)
         return &kPosixFdSupport;
+#endif
     return nullptr;
 }
 

@@ -1,10 +1,11 @@
 // Editor: the gui extension's editor, the VST 3 editor itself shown in the
 // host's window. As the LV2 UI does, it runs QTZ_EditorView against an edit
 // controller of its own, whose component handler queues the edits for the
-// plug-in; a timer of the host's brings values the host set into the
-// controller, which moves the controls. On Linux the window's events and
-// its timers come from the host's main loop through timer-support and
-// posix-fd-support.
+// plug-in; a timer brings values the host set into the controller, which
+// moves the controls. On Linux the window's events and its timers come
+// from the host's main loop through timer-support and posix-fd-support; on
+// Windows from the message loop of the host's user-interface thread (window
+// timers).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace ferrovane::clap
 // The module's editor resources, once the module is initialised.
 void prepareEditorResources();
 
-// gui, timer-support and posix-fd-support; null for any other name.
+// gui, on Linux also timer-support and posix-fd-support; null for any
+// other name.
 const void* editorExtension(const char* id);
 
 class Editor;

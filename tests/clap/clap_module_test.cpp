@@ -27,6 +27,11 @@ using namespace clap_test;
 
 constexpr char kStereoId[] = "example.vornhage.ferrovane.stereo";
 constexpr char kMonoId[] = "example.vornhage.ferrovane.mono";
+#if defined(_WIN32)
+constexpr bool kRunLoopExtensions = false;
+#else
+constexpr bool kRunLoopExtensions = true;
+#endif
 
 std::vector<std::string> featuresOf(const clap_plugin_descriptor_t& descriptor)
 {
@@ -79,9 +84,12 @@ TEST(ClapModuleTest, ExtensionsAndPortsAreTheVariants)
     {
         Instance instance(module, host, id);
         for (const char* name : {CLAP_EXT_AUDIO_PORTS, CLAP_EXT_PARAMS, CLAP_EXT_STATE,
-                                 CLAP_EXT_LATENCY, CLAP_EXT_TAIL, CLAP_EXT_RENDER, CLAP_EXT_GUI,
-                                 CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT})
+                                 CLAP_EXT_LATENCY, CLAP_EXT_TAIL, CLAP_EXT_RENDER, CLAP_EXT_GUI})
             EXPECT_NE(instance.extension<void>(name), nullptr) << name;
+        // The editor runs on the host's loop through these on Linux only;
+        // on Windows the thread's messages drive it.
+        for (const char* name : {CLAP_EXT_TIMER_SUPPORT, CLAP_EXT_POSIX_FD_SUPPORT})
+            EXPECT_EQ(instance.extension<void>(name) != nullptr, kRunLoopExtensions) << name;
         EXPECT_EQ(instance.extension<void>("clap.note-ports"), nullptr);
 
         const auto* ports = instance.extension<clap_plugin_audio_ports_t>(CLAP_EXT_AUDIO_PORTS);

@@ -1,7 +1,8 @@
-// Test support: a small CLAP host. It loads the built module with dlopen as
-// a host does, offers the host extensions the plug-in uses (each can be
-// withheld), runs timers and watched descriptors on the calling thread, and
-// carries event lists and byte streams.
+// Test support: a small CLAP host. It loads the built module as a host does
+// (dlopen; LoadLibrary on Windows), offers the host extensions the plug-in
+// uses (each can be withheld), runs timers and watched descriptors (on
+// Windows the thread's messages) on the calling thread, and carries event
+// lists and byte streams.
 #pragma once
 
 #include "clap/entry.h"
@@ -13,8 +14,12 @@
 #include "clap/plugin_factory.h"
 #include "clap/stream.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <poll.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -35,14 +40,28 @@ class Module
 public:
     Module()
     {
-        library = ::dlopen(FERROVANE_CLAP_MODULE, RTLD_NOW | RTLD_LOCAL);
+#if defined(_WIN32)
+        std::string path = FERROVANE_CLAP_MODULE;
+        std::replace(path.begin(), path.end(), '/', '\\');
+        library = ::LoadLibraryA(path.c_str());
+        if (library == nullptr)
+        {
+            ADD_FAILURE() << "cannot load " << path << ": error " << ::GetLastError();
+            return;
+        }
+        entry = reinterpret_cast<const clap_plugin_entry_t*>(
+            ::GetProcAddress(static_cast<HMODULE>(library), "clap_entry"));
+#else
+        const std::string path = FERROVANE_CLAP_MODULE;
+        library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr)
         {
             ADD_FAILURE() << ::dlerror();
             return;
         }
         entry = static_cast<const clap_plugin_entry_t*>(::dlsym(library, "clap_entry"));
-        if (entry == nullptr || !entry->init(FERROVANE_CLAP_MODULE))
+#endif
+        if (entry == nullptr || !entry->init(path.c_str()))
         {
             ADD_FAILURE() << "no clap_entry, or its init failed";
             entry = nullptr;
@@ -55,8 +74,13 @@ public:
     {
         if (entry != nullptr)
             entry->deinit();
+#if defined(_WIN32)
+        if (library != nullptr)
+            ::FreeLibrary(static_cast<HMODULE>(library));
+#else
         if (library != nullptr)
             ::dlclose(library);
+#endif
     }
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
@@ -101,6 +125,24 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
+#if defined(_WIN32)
+    // Dispatches the thread's messages (the editor's window timers and
+    // events) for `duration`.
+    void run(const clap_plugin_t*, std::chrono::milliseconds duration)
+    {
+        const auto end = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            {
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+            ::Sleep(5);
+        }
+    }
+#else
     // Runs the due timers and the readable descriptors for `duration`.
     void run(const clap_plugin_t* plugin, std::chrono::milliseconds duration)
     {
@@ -127,6 +169,7 @@ public:
                 }
         }
     }
+#endif
 
     clap_host_t host{};
     Offers offers;
@@ -143,7 +186,10 @@ public:
     std::map<int, std::uint32_t> descriptors;
 
 private:
-    static Host& of(const clap_host_t* host) { return *static_cast<Host*>(host->host_data); }
+    static Host& of(const clap_host_t* host)
+    {
+        return *static_cast<Host*>(host->host_data);
+    }
 
     static const void* CLAP_ABI getExtension(const clap_host_t* clapHost, const char* id)
     {

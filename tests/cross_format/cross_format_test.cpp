@@ -1,8 +1,8 @@
 // The same engine behind every format: random blocks, settings, automation
 // and buffer layouts played through Ferrovane.clap and the LV2 plug-ins
-// (each loaded with dlopen, as hosts load them) and through the VST 3
-// component (through its interfaces), every sample of every buffer
-// compared. A CLAP block plays each parameter event at its frame; a VST 3
+// (each loaded with dlopen, as hosts load them; on Windows the CLAP DLL
+// alone, under Wine) and through the VST 3 component (through its
+// interfaces), every sample of every buffer compared. A CLAP block plays each parameter event at its frame; a VST 3
 // host and an LV2 host play the same block cut at those frames, each piece
 // with its changes at its start (VST 3 queues' points at 0, LV2 control
 // ports read at the start of each run). The same settings at the same
@@ -12,10 +12,13 @@
 #include "../component/effect_host.h"
 
 #include "clap/clap_parameters.h"
+
+#if !defined(_WIN32)
 #include "lv2/lv2_ports.h"
 
 #include <dlfcn.h>
 #include <lv2/core/lv2.h>
+#endif
 
 #include <array>
 #include <limits>
@@ -252,6 +255,7 @@ private:
     int channels;
 };
 
+#if !defined(_WIN32)
 class Lv2Format : public Format
 {
 public:
@@ -324,6 +328,7 @@ private:
     LV2_Handle handle = nullptr;
     float controls[lv2::kControlPortCount] = {};
 };
+#endif
 
 // A plain value as hosts send them: in range mostly, sometimes beyond it,
 // half way on a switch, infinite or NaN.
@@ -382,7 +387,8 @@ Block randomBlock(std::span<const Layout> layouts, bool first, std::mt19937& ran
 struct VariantCase
 {
     const char* clapId;
-    const lv2::Variant& lv2Variant;
+    int channels;
+    // Its index in the LV2 library.
     std::uint32_t lv2Index;
     std::span<const Layout> layouts;
     std::uint32_t seed;
@@ -390,11 +396,13 @@ struct VariantCase
 
 void playAll(const VariantCase& variant)
 {
-    const int channels = static_cast<int>(variant.lv2Variant.channels());
     std::unique_ptr<Format> formats[] = {
-        std::make_unique<ClapFormat>(variant.clapId, channels),
-        std::make_unique<Vst3Format>(channels),
-        std::make_unique<Lv2Format>(variant.lv2Variant, variant.lv2Index),
+        std::make_unique<ClapFormat>(variant.clapId, variant.channels),
+        std::make_unique<Vst3Format>(variant.channels),
+#if !defined(_WIN32)
+        std::make_unique<Lv2Format>(variant.channels == 2 ? lv2::kStereoVariant : lv2::kMonoVariant,
+                                    variant.lv2Index),
+#endif
     };
     std::mt19937 random(variant.seed);
     Pool input;
@@ -425,12 +433,12 @@ void playAll(const VariantCase& variant)
 
 TEST(CrossFormatTest, StereoGivesTheSameBitsInEveryFormat)
 {
-    playAll({"example.vornhage.ferrovane.stereo", lv2::kStereoVariant, 1, kStereoLayouts, 31});
+    playAll({"example.vornhage.ferrovane.stereo", 2, 1, kStereoLayouts, 31});
 }
 
 TEST(CrossFormatTest, MonoGivesTheSameBitsInEveryFormat)
 {
-    playAll({"example.vornhage.ferrovane.mono", lv2::kMonoVariant, 0, kMonoLayouts, 47});
+    playAll({"example.vornhage.ferrovane.mono", 1, 0, kMonoLayouts, 47});
 }
 
 } // namespace

@@ -69,6 +69,7 @@ list(FILTER unpacked EXCLUDE REGEX "/Contents/Resources/")
 list(SORT unpacked)
 set(expected
   "${ZIP_FOLDER}/32-bit single file/${MODULE_NAME}.vst3"
+  ${ZIP_FOLDER}/CLAP/${PLUGIN_NAME}.clap
   ${ZIP_FOLDER}/LICENCE.txt
   ${ZIP_FOLDER}/${MODULE_NAME}.vst3/Contents/x86-win/${MODULE_NAME}.vst3
   ${ZIP_FOLDER}/${MODULE_NAME}.vst3/Contents/x86_64-win/${MODULE_NAME}.vst3
@@ -127,7 +128,8 @@ endif()
 file(READ ${note_file} note)
 foreach(host_folder
     "64-bit hosts +C:.Program Files.Common Files.VST3."
-    "32-bit hosts on 64-bit Windows +C:.Program Files \\(x86\\).Common Files.VST3.")
+    "32-bit hosts on 64-bit Windows +C:.Program Files \\(x86\\).Common Files.VST3."
+    "64-bit CLAP hosts +C:.Program Files.Common Files.CLAP.")
   if(NOT note MATCHES "${host_folder}")
     message(FATAL_ERROR "README.txt does not say \"${host_folder}\":\n${note}")
   endif()

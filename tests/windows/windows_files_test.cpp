@@ -60,41 +60,20 @@ const ModuleCase kModules[] = {
      kMachineAmd64},
 };
 
-class WindowsModuleTest : public ::testing::TestWithParam<ModuleCase>
+const PeResource* findResource(const PeFile& pe, const PeResourceId& type, const PeResourceId& name)
 {
-protected:
-    void SetUp() override
+    for (const PeResource& r : pe.resources)
     {
-        auto read = readPeFile(GetParam().path);
-        ASSERT_TRUE(read.has_value()) << GetParam().path;
-        pe = *read;
+        if (r.type.number == type.number && r.type.text == type.text &&
+            r.name.number == name.number && r.name.text == name.text)
+            return &r;
     }
-
-    const PeResource* find(const PeResourceId& type, const PeResourceId& name) const
-    {
-        for (const PeResource& r : pe.resources)
-        {
-            if (r.type.number == type.number && r.type.text == type.text &&
-                r.name.number == name.number && r.name.text == name.text)
-                return &r;
-        }
-        return nullptr;
-    }
-
-    PeFile pe;
-};
-
-TEST_P(WindowsModuleTest, ExportsTheThreeEntryPointsByNameWithTheirOrdinals)
-{
-    EXPECT_EQ(pe.machine, GetParam().machine);
-    EXPECT_EQ(pe.exportName, "QTZ_Clipper.vst3");
-    EXPECT_EQ(pe.exports,
-              (std::vector<PeExport>{{"ExitDll", 1}, {"GetPluginFactory", 2}, {"InitDll", 3}}));
+    return nullptr;
 }
 
 // libgcc, libstdc++ and winpthread are linked in: nothing is imported that
 // a Windows installation lacks.
-TEST_P(WindowsModuleTest, ImportsSystemDllsOnly)
+void expectSystemImportsOnly(const PeFile& pe)
 {
     const std::set<std::string> system = {"kernel32.dll", "user32.dll",  "gdi32.dll",
                                           "gdiplus.dll",  "shlwapi.dll", "msvcrt.dll",
@@ -104,7 +83,9 @@ TEST_P(WindowsModuleTest, ImportsSystemDllsOnly)
         EXPECT_TRUE(system.count(lower(dll))) << dll;
 }
 
-TEST_P(WindowsModuleTest, CarriesTheImagesAsDataResourcesInEnglish)
+// Every image at every scale, byte for byte as in resource/, a "DATA"
+// resource in English under its stored name.
+void expectImageResources(const PeFile& pe)
 {
     std::size_t data = 0;
     for (const PeResource& r : pe.resources)
@@ -123,7 +104,7 @@ TEST_P(WindowsModuleTest, CarriesTheImagesAsDataResourcesInEnglish)
             type.text = u"DATA";
             PeResourceId name;
             name.text = utf16(stored);
-            const PeResource* resource = find(type, name);
+            const PeResource* resource = findResource(pe, type, name);
             ASSERT_NE(resource, nullptr);
             EXPECT_EQ(resource->language, kEnglishUnitedStates);
             const std::vector<unsigned char> bytes = readFile(kResourceDir + "/" + image);
@@ -131,6 +112,42 @@ TEST_P(WindowsModuleTest, CarriesTheImagesAsDataResourcesInEnglish)
             EXPECT_TRUE(resource->data == bytes) << "differs from resource/" << image;
         }
     }
+}
+
+class WindowsModuleTest : public ::testing::TestWithParam<ModuleCase>
+{
+protected:
+    void SetUp() override
+    {
+        auto read = readPeFile(GetParam().path);
+        ASSERT_TRUE(read.has_value()) << GetParam().path;
+        pe = *read;
+    }
+
+    const PeResource* find(const PeResourceId& type, const PeResourceId& name) const
+    {
+        return findResource(pe, type, name);
+    }
+
+    PeFile pe;
+};
+
+TEST_P(WindowsModuleTest, ExportsTheThreeEntryPointsByNameWithTheirOrdinals)
+{
+    EXPECT_EQ(pe.machine, GetParam().machine);
+    EXPECT_EQ(pe.exportName, "QTZ_Clipper.vst3");
+    EXPECT_EQ(pe.exports,
+              (std::vector<PeExport>{{"ExitDll", 1}, {"GetPluginFactory", 2}, {"InitDll", 3}}));
+}
+
+TEST_P(WindowsModuleTest, ImportsSystemDllsOnly)
+{
+    expectSystemImportsOnly(pe);
+}
+
+TEST_P(WindowsModuleTest, CarriesTheImagesAsDataResourcesInEnglish)
+{
+    expectImageResources(pe);
 }
 
 TEST_P(WindowsModuleTest, VersionResource)
@@ -183,6 +200,20 @@ TEST_P(WindowsModuleTest, VersionResource)
 INSTANTIATE_TEST_SUITE_P(Builds, WindowsModuleTest, ::testing::ValuesIn(kModules),
                          [](const ::testing::TestParamInfo<ModuleCase>& info)
                          { return std::string(info.param.name); });
+
+// The 64-bit CLAP module: one file with clap_entry its only export, the
+// images inside, nothing imported that Windows lacks.
+TEST(WindowsClapModuleTest, ExportsClapEntryAndCarriesTheImages)
+{
+    auto read = readPeFile(FERROVANE_WINDOWS_CLAP_MODULE);
+    ASSERT_TRUE(read.has_value()) << FERROVANE_WINDOWS_CLAP_MODULE;
+    const PeFile& pe = *read;
+    EXPECT_EQ(pe.machine, kMachineAmd64);
+    EXPECT_EQ(pe.exportName, "Ferrovane.clap");
+    EXPECT_EQ(pe.exports, (std::vector<PeExport>{{"clap_entry", 1}}));
+    expectSystemImportsOnly(pe);
+    expectImageResources(pe);
+}
 
 // Hosts that prefer bundles find the same 32-bit DLL in one.
 TEST(WindowsBundleTest, TheX86DllIsAlsoWrappedAsABundle)
