@@ -337,9 +337,14 @@ bool CLAP_ABI canResize(const clap_plugin_t*)
     return false;
 }
 
-bool CLAP_ABI resizeHints(const clap_plugin_t*, clap_gui_resize_hints_t*)
+// The hints of an editor of one size: no resizing either way. Hosts that
+// ask warn when there are none.
+bool CLAP_ABI resizeHints(const clap_plugin_t* plugin, clap_gui_resize_hints_t* hints)
 {
-    return false;
+    if (editorOf(plugin) == nullptr || hints == nullptr)
+        return false;
+    *hints = {false, false, false, 0, 0};
+    return true;
 }
 
 bool CLAP_ABI adjustSize(const clap_plugin_t*, std::uint32_t*, std::uint32_t*)

@@ -38,6 +38,10 @@ protected:
         EXPECT_FALSE(gui->create(instance.plugin, CLAP_WINDOW_API_X11, false));
         ASSERT_TRUE(gui->set_scale(instance.plugin, scale));
         EXPECT_FALSE(gui->can_resize(instance.plugin));
+        clap_gui_resize_hints_t hints{true, true, true, 1, 1};
+        ASSERT_TRUE(gui->get_resize_hints(instance.plugin, &hints));
+        EXPECT_FALSE(hints.can_resize_horizontally || hints.can_resize_vertically ||
+                     hints.preserve_aspect_ratio);
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         ASSERT_TRUE(gui->get_size(instance.plugin, &width, &height));
