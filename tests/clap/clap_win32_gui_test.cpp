@@ -15,6 +15,7 @@
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "window_picture.h"
 
 #include <windows.h>
 
@@ -33,47 +34,20 @@ using ferrovane::kHQParameter;
 constexpr char kStereoId[] = "example.vornhage.ferrovane.stereo";
 constexpr const wchar_t* kParentClass = L"FerrovaneClapTestParent";
 
-// Pixels as 0x00RRGGBB, rows from the top.
-struct Picture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
+using win32test::Picture;
 
-    bool operator==(const Picture&) const = default;
-};
-
+// The colours alone: what is read back of the alpha byte is no one's.
 Picture capture(HWND window)
 {
-    Picture picture;
-    RECT client{};
-    if (window == nullptr || !::GetClientRect(window, &client) || client.right <= 0)
-        return picture;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC windowDc = ::GetDC(window);
-    HDC memoryDc = ::CreateCompatibleDC(windowDc);
-    HBITMAP dib = ::CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memoryDc, dib);
-    if (::BitBlt(memoryDc, 0, 0, client.right, client.bottom, windowDc, 0, 0, SRCCOPY))
-    {
-        picture.width = client.right;
-        picture.height = client.bottom;
-        const auto* first = static_cast<const std::uint32_t*>(bits);
-        for (int i = 0; i < client.right * client.bottom; ++i)
-            picture.pixels.push_back(first[i] & 0xFFFFFF);
-    }
-    ::SelectObject(memoryDc, old);
-    ::DeleteObject(dib);
-    ::DeleteDC(memoryDc);
-    ::ReleaseDC(window, windowDc);
+    Picture picture = win32test::captureWindow(window);
+    for (std::uint32_t& pixel : picture.pixels)
+        pixel &= 0xFFFFFF;
     return picture;
+}
+
+bool same(const Picture& a, const Picture& b)
+{
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
 class ClapWin32GuiTest : public ::testing::Test
@@ -198,7 +172,7 @@ protected:
         return true;
     }
 
-    bool shows(const Picture& expected) { return capture(editorWindow()) == expected; }
+    bool shows(const Picture& expected) { return same(capture(editorWindow()), expected); }
 
     static inline HWND mainWindow = nullptr;
     HWND parent = nullptr;
@@ -214,7 +188,7 @@ TEST_F(ClapWin32GuiTest, ShowsTheVst3EditorsPixelsAtScalesOneAndTwoAndFollowsThe
         Host host;
         const Picture defaults = vst3Picture(host, scale, 0.5, false);
         const Picture changed = vst3Picture(host, scale, 1.0, true);
-        ASSERT_FALSE(defaults == changed);
+        ASSERT_FALSE(same(defaults, changed));
         Instance instance(module, host, kStereoId);
         open(instance, scale);
         EXPECT_TRUE(runUntil(host, [&] { return shows(defaults); }));

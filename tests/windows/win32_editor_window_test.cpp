@@ -18,6 +18,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "support/component_handler_recorder.h"
 #include "vstgui/cgeometry.h"
+#include "window_picture.h"
 
 #include <windows.h>
 
@@ -55,15 +56,7 @@ constexpr POINT kBWSwitch{132, 108};
 // Blending may round differently from the reference blend below.
 constexpr int kTolerance = 2;
 
-// Pixels as 0xAARRGGBB, rows from the top.
-struct Picture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-};
+using win32test::Picture;
 
 // A "DATA" resource of the module decoded by GDI+, not premultiplied.
 Picture decodeResource(HMODULE module, const wchar_t* name)
@@ -274,37 +267,7 @@ protected:
     }
 
     // The window's pixels as the window manager holds them.
-    static Picture capture(HWND window)
-    {
-        Picture picture;
-        RECT client{};
-        if (window == nullptr || !::GetClientRect(window, &client))
-            return picture;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = client.right;
-        info.bmiHeader.biHeight = -client.bottom;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HDC windowDc = ::GetDC(window);
-        HDC memoryDc = ::CreateCompatibleDC(windowDc);
-        HBITMAP dib = ::CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = ::SelectObject(memoryDc, dib);
-        if (::BitBlt(memoryDc, 0, 0, client.right, client.bottom, windowDc, 0, 0, SRCCOPY))
-        {
-            picture.width = client.right;
-            picture.height = client.bottom;
-            const auto* first = static_cast<const std::uint32_t*>(bits);
-            picture.pixels.assign(first, first + client.right * client.bottom);
-        }
-        ::SelectObject(memoryDc, old);
-        ::DeleteObject(dib);
-        ::DeleteDC(memoryDc);
-        ::ReleaseDC(window, windowDc);
-        return picture;
-    }
+    static Picture capture(HWND window) { return win32test::captureWindow(window); }
 
     int scaled(int length) const { return static_cast<int>(VSTGUI::scaledLength(length, scale)); }
 
