@@ -5,7 +5,7 @@
 #include "command_line/command_line.h"
 #include "command_line/example_table.h"
 #include "command_line/manual_page.h"
-#include "command_line/tool_error.h"
+#include "support/tool_error.h"
 #include "command_line/usage_text.h"
 
 #include <gtest/gtest.h>

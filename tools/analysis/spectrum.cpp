@@ -1,6 +1,6 @@
 #include "analysis/spectrum.h"
 
-#include "command_line/tool_error.h"
+#include "support/tool_error.h"
 
 #include <kiss_fftr.h>
 

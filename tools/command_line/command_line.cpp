@@ -1,7 +1,7 @@
 #include "command_line/command_line.h"
 
 #include "command_line/option_table.h"
-#include "command_line/tool_error.h"
+#include "support/tool_error.h"
 #include "commands/command_table.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "plugin/parameter_course.h"
 
-#include "command_line/tool_error.h"
+#include "support/tool_error.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "plugin/parameter_set.h"
 
-#include "command_line/tool_error.h"
-#include "command_line/tool_messages.h"
+#include "support/tool_error.h"
+#include "support/tool_messages.h"
 #include "plugin/text.h"
 
 #include "base/ustring.h"

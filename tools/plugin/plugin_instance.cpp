@@ -1,6 +1,6 @@
 #include "plugin/plugin_instance.h"
 
-#include "command_line/tool_error.h"
+#include "support/tool_error.h"
 
 #include "base/fuid.h"
 #include "hosting/memorystream.h"

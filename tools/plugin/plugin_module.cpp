@@ -1,6 +1,6 @@
 #include "plugin/plugin_module.h"
 
-#include "command_line/tool_error.h"
+#include "support/tool_error.h"
 #include "plugin/text.h"
 
 #include "base/fuid.h"

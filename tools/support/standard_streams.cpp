@@ -1,4 +1,4 @@
-#include "command_line/standard_streams.h"
+#include "support/standard_streams.h"
 
 #include <cerrno>
 #include <fcntl.h>

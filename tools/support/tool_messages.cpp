@@ -1,6 +1,6 @@
-#include "command_line/tool_messages.h"
+#include "support/tool_messages.h"
 
-#include "command_line/standard_streams.h"
+#include "support/standard_streams.h"
 
 #include <cstdarg>
 #include <cstdio>

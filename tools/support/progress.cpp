@@ -1,4 +1,4 @@
-#include "command_line/progress.h"
+#include "support/progress.h"
 
 #include <algorithm>
 #include <cstdio>
