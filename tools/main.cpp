@@ -35,28 +35,31 @@ int main(int argc, char** argv)
     using namespace ferrovane::host;
     holdStandardDescriptors();
     removePendingFilesOnSignals();
+    const std::vector<CommandEntry>& commands = commandTable();
     if (argc < 2)
     {
-        writeText(stderr, toolUsage());
+        writeText(stderr, toolUsage(commands));
         return kUsageExitStatus;
     }
     // The command named, for the hint after a usage error.
-    std::string command = findCommand(argv[1]) ? argv[1] : "";
+    std::string command = findCommand(commands, argv[1]) ? argv[1] : "";
     try
     {
-        const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        const CommandLine line =
+            parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), commands);
         command = line.command;
         switch (line.request)
         {
         case Request::help:
-            writeText(stdout, command.empty() ? toolUsage() : commandUsage(*findCommand(command)));
+            writeText(stdout, command.empty() ? toolUsage(commands)
+                                              : commandUsage(*findCommand(commands, command)));
             break;
         case Request::version:
             writeText(stdout, versionText());
             break;
         case Request::run:
             setQuiet(line.quiet);
-            findCommand(command)->run(line);
+            findCommand(commands, command)->run(line);
             break;
         }
         return finished();

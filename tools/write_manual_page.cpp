@@ -3,6 +3,7 @@
 // removed, and the build fails.
 
 #include "command_line/manual_page.h"
+#include "commands/command_table.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,7 +16,7 @@ int main(int argc, char** argv)
         std::fputs("usage: write_manual_page OUT.1\n", stderr);
         return 2;
     }
-    const std::string page = ferrovane::host::manualPage();
+    const std::string page = ferrovane::host::manualPage(ferrovane::host::commandTable());
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr)
     {

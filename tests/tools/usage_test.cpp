@@ -7,6 +7,7 @@
 #include "command_line/manual_page.h"
 #include "support/tool_error.h"
 #include "command_line/usage_text.h"
+#include "commands/command_table.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,10 @@ TEST(Usage, ManualPartsAreTheToolsOwn)
 {
     // After a change to one of the tables, the manual's copy is replaced by
     // the expected text this test prints.
-    EXPECT_EQ(manualPart("command table"), markdownCommandTable()) << markdownCommandTable();
-    EXPECT_EQ(manualPart("option table"), markdownOptionTable()) << markdownOptionTable();
+    EXPECT_EQ(manualPart("command table"), markdownCommandTable(commandTable()))
+        << markdownCommandTable(commandTable());
+    EXPECT_EQ(manualPart("option table"), markdownOptionTable(commandTable()))
+        << markdownOptionTable(commandTable());
     EXPECT_EQ(manualPart("examples"), markdownExamples()) << markdownExamples();
     EXPECT_EQ(manualPart("environment table"), markdownEnvironmentTable())
         << markdownEnvironmentTable();
@@ -55,9 +58,11 @@ TEST(Usage, CommandsAndOptionsMatch)
         for (const std::string& option : entry.options)
             EXPECT_NE(commandUsage(entry).find("  " + option), std::string::npos)
                 << entry.name << " " << option;
-        EXPECT_NE(toolUsage().find("  " + entry.name + " " + entry.arguments), std::string::npos);
+        EXPECT_NE(toolUsage(commandTable()).find("  " + entry.name + " " + entry.arguments),
+                  std::string::npos);
     }
-    EXPECT_EQ(markdownOptionTable().find("|  |"), std::string::npos) << markdownOptionTable();
+    EXPECT_EQ(markdownOptionTable(commandTable()).find("|  |"), std::string::npos)
+        << markdownOptionTable(commandTable());
 }
 
 // Each example is a command line that the tool takes, for the command it
@@ -75,7 +80,7 @@ TEST(Usage, ExamplesAreCommandLinesTheToolTakes)
             arguments.push_back(word);
         try
         {
-            const CommandLine line = parseCommandLine(arguments);
+            const CommandLine line = parseCommandLine(arguments, commandTable());
             EXPECT_EQ(line.request, Request::run);
             EXPECT_EQ(line.command, example.command);
         }
@@ -109,7 +114,7 @@ TEST(ManualPage, TextIsPrintedAsWritten)
 // Every line of the usage fits a terminal of 80 columns.
 TEST(Usage, LinesFitEightyColumns)
 {
-    std::vector<std::string> texts{toolUsage()};
+    std::vector<std::string> texts{toolUsage(commandTable())};
     for (const CommandEntry& entry : commandTable())
         texts.push_back(commandUsage(entry));
     for (const std::string& text : texts)

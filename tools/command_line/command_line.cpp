@@ -1,8 +1,8 @@
 #include "command_line/command_line.h"
 
+#include "command_line/command_entry.h"
 #include "command_line/option_table.h"
 #include "support/tool_error.h"
-#include "commands/command_table.h"
 
 #include <algorithm>
 
@@ -16,10 +16,10 @@ bool isHelp(const std::string& argument)
     return argument == "--help" || argument == "-h";
 }
 
-std::string commandNames()
+std::string commandNames(const std::vector<CommandEntry>& commands)
 {
     std::string names;
-    for (const CommandEntry& entry : commandTable())
+    for (const CommandEntry& entry : commands)
         names += (names.empty() ? "" : ", ") + entry.name;
     return names;
 }
@@ -60,7 +60,8 @@ void takeOption(CommandLine& line, const CommandEntry& entry,
 
 } // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments)
+CommandLine parseCommandLine(const std::vector<std::string>& arguments,
+                             const std::vector<CommandEntry>& commands)
 {
     CommandLine line;
     if (arguments.empty())
@@ -80,16 +81,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
             throw UsageError("help takes at most one command name");
         if (arguments.size() == 2)
         {
-            if (!findCommand(arguments[1]))
+            if (!findCommand(commands, arguments[1]))
                 throw UsageError("unknown command \"" + arguments[1] + "\"; the commands are " +
-                                 commandNames());
+                                 commandNames(commands));
             line.command = arguments[1];
         }
         return line;
     }
-    const CommandEntry* entry = findCommand(first);
+    const CommandEntry* entry = findCommand(commands, first);
     if (!entry)
-        throw UsageError("unknown command \"" + first + "\"; the commands are " + commandNames());
+        throw UsageError("unknown command \"" + first + "\"; the commands are " +
+                         commandNames(commands));
     line.command = entry->name;
 
     const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");

@@ -2,6 +2,7 @@
 
 #include "audio/file_formats.h"
 #include "audio/integer_samples.h"
+#include "plugin/parameter_settings.h"
 
 #include <optional>
 #include <string>
@@ -22,28 +23,6 @@ constexpr double kEndlessTailSeconds = 10.0;
 // Render's threads: the plug-in's, one that writes, one that reads, and one
 // for the second channel.
 constexpr int kMaxRenderThreads = 4;
-
-// NAME=VALUE as typed: NAME is a parameter title or ID; VALUE is a text for
-// the plug-in to read, or '@' and a normalized value.
-struct ParameterSetting
-{
-    std::string name;
-    std::string value;
-};
-
-struct AutomationPoint
-{
-    double time; // seconds, or a fraction of the file's length for a ramp
-    std::string value;
-};
-
-// A parameter's course over the render, from --ramp or --points.
-struct Automation
-{
-    std::string name;
-    std::vector<AutomationPoint> points;
-    bool isRamp{false}; // times are fractions of the whole file
-};
 
 // What the user asked for: a command to run, the usage (of the tool or of
 // one command), or the version.
@@ -85,8 +64,11 @@ struct CommandLine
     const std::string& bundle() const { return positional.front(); }
 };
 
-// Throws UsageError for anything it cannot take; the option table and the
-// command table say what each command takes.
-CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+struct CommandEntry;
+
+// Throws UsageError for anything it cannot take; the option table and
+// `commands` say what each command takes.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments,
+                             const std::vector<CommandEntry>& commands);
 
 } // namespace ferrovane::host

@@ -52,7 +52,7 @@ std::string troffText(const std::string& text)
     return out;
 }
 
-std::string manualPage()
+std::string manualPage(const std::vector<CommandEntry>& commands)
 {
     std::string version = versionText();
     version.pop_back(); // its newline
@@ -63,7 +63,7 @@ std::string manualPage()
     page += ".SH NAME\nferrovane\\-host \\- " + troffText(toolSummary()) + "\n";
 
     page += ".SH SYNOPSIS\n";
-    for (const CommandEntry& entry : commandTable())
+    for (const CommandEntry& entry : commands)
         page += ".B ferrovane\\-host " + troffText(entry.name) + "\n" + troffText(entry.arguments) +
                 (entry.options.empty() ? "" : " [options]") + "\n.br\n";
     page += ".B ferrovane\\-host help\n[COMMAND]\n.br\n.B ferrovane\\-host \\-\\-version\n";
@@ -71,7 +71,7 @@ std::string manualPage()
     page += ".SH DESCRIPTION\n" + paragraph(toolSummary() + ".");
 
     page += ".SH COMMANDS\n";
-    for (const CommandEntry& entry : commandTable())
+    for (const CommandEntry& entry : commands)
     {
         page += ".TP\n.B " + troffText(entry.name + " " + entry.arguments) + "\n" +
                 paragraph(entry.summary);
@@ -88,7 +88,8 @@ std::string manualPage()
         page += option.valueName.empty() ? ".B " + troffText(option.name) + "\n"
                                          : ".BI \"" + troffText(option.name) + " \" " +
                                                troffText(option.valueName) + "\n";
-        page += paragraph(option.help) + ".br\n" + paragraph("For " + commandsTaking(option) + ".");
+        page += paragraph(option.help) + ".br\n" +
+                paragraph("For " + commandsTaking(commands, option) + ".");
     }
 
     page += ".SH SETTINGS\n" + paragraph(settingsHelp());

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ferrovane::host
 {
 
+struct CommandEntry;
+
 // The tool's manual page in troff (man macros), made from the command table
-// and the option table as the usage texts are.
-std::string manualPage();
+// it is given and the option table as the usage texts are.
+std::string manualPage(const std::vector<CommandEntry>& commands);
 
 // Text as troff prints it: backslashes and dashes escaped (a dash stays a
 // dash that can be copied into a shell), and a line that would start with a

@@ -80,14 +80,14 @@ std::string fileTypeHelp()
     return text + " Integer samples beyond full scale are clipped, and counted.";
 }
 
-std::string commandsTaking(const Option& option)
+std::string commandsTaking(const std::vector<CommandEntry>& commands, const Option& option)
 {
-    std::string commands;
-    for (const CommandEntry& entry : commandTable())
+    std::string names;
+    for (const CommandEntry& entry : commands)
         if (std::find(entry.options.begin(), entry.options.end(), option.name) !=
             entry.options.end())
-            commands += (commands.empty() ? "" : ", ") + entry.name;
-    return commands;
+            names += (names.empty() ? "" : ", ") + entry.name;
+    return names;
 }
 
 std::string shellLines(const std::string& command, const std::string& indent, std::size_t width)
@@ -111,11 +111,11 @@ std::string shellLines(const std::string& command, const std::string& indent, st
     return out + line + "\n";
 }
 
-std::string toolUsage()
+std::string toolUsage(const std::vector<CommandEntry>& commands)
 {
     std::string text =
         "usage: ferrovane-host COMMAND BUNDLE ... [options]\n\n" + toolSummary() + ":\n\n";
-    for (const CommandEntry& entry : commandTable())
+    for (const CommandEntry& entry : commands)
         text += "  " + entry.name + " " + entry.arguments + "\n" + wrapped(entry.summary, "      ");
     text += "\n" + wrapped("\"ferrovane-host help COMMAND\" or \"ferrovane-host COMMAND --help\" "
                            "shows a command's options; \"ferrovane-host --version\" (or -V) "
@@ -185,21 +185,21 @@ std::string cell(const std::string& text)
 
 } // namespace
 
-std::string markdownCommandTable()
+std::string markdownCommandTable(const std::vector<CommandEntry>& commands)
 {
     std::string text = "| command | does |\n|---|---|\n";
-    for (const CommandEntry& entry : commandTable())
+    for (const CommandEntry& entry : commands)
         text += "| `" + cell(entry.name + " " + entry.arguments) + "` | " + cell(entry.summary) +
                 " |\n";
     return text;
 }
 
-std::string markdownOptionTable()
+std::string markdownOptionTable(const std::vector<CommandEntry>& commands)
 {
     std::string text = "| option | commands | does |\n|---|---|---|\n";
     for (const Option& option : optionTable())
-        text += "| `" + cell(optionSynopsis(option)) + "` | " + commandsTaking(option) + " | " +
-                cell(option.help) + " |\n";
+        text += "| `" + cell(optionSynopsis(option)) + "` | " + commandsTaking(commands, option) +
+                " | " + cell(option.help) + " |\n";
     return text;
 }
 

@@ -74,12 +74,4 @@ const std::vector<CommandEntry>& commandTable()
     return table;
 }
 
-const CommandEntry* findCommand(std::string_view name)
-{
-    for (const CommandEntry& entry : commandTable())
-        if (entry.name == name)
-            return &entry;
-    return nullptr;
-}
-
 } // namespace ferrovane::host

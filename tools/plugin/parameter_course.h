@@ -1,7 +1,7 @@
 #pragma once
 
-#include "command_line/command_line.h"
 #include "plugin/parameter_set.h"
+#include "plugin/parameter_settings.h"
 
 #include <cstddef>
 #include <optional>
