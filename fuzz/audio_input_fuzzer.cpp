@@ -11,7 +11,7 @@
 #include "fuzz_check.h"
 #include "audio/audio_source.h"
 #include "audio/file_formats.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // Any bytes as a .vstpreset file for the command-line host's reader. A file
 // is either refused with a ToolError or gives contents that encode to a file
 // that reads back as the same contents (the class ID in upper case).
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 #include "plugin/preset_file.h"
 
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "audio/pending_file.h"
 #include "command_line/command_line.h"
-#include "support/standard_streams.h"
-#include "support/tool_error.h"
-#include "support/tool_messages.h"
+#include "common/standard_streams.h"
+#include "common/tool_error.h"
+#include "common/tool_messages.h"
 #include "command_line/usage_text.h"
 #include "commands/command_table.h"
 

@@ -1,7 +1,7 @@
 // The .vstpreset reader and writer on byte level: the layout other hosts
 // read, and refusal of every damaged file before anything is taken from it.
 
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 #include "plugin/preset_file.h"
 
 #include <gtest/gtest.h>

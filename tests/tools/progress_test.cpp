@@ -2,7 +2,7 @@
 // keeps what tells the most: the share done, then the times, then the
 // label, then the bar.
 
-#include "support/progress.h"
+#include "common/progress.h"
 
 #include <gtest/gtest.h>
 

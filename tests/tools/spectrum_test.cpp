@@ -3,7 +3,7 @@
 // block the FFT is not made for is refused.
 
 #include "analysis/spectrum.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "command_line/command_line.h"
 #include "command_line/example_table.h"
 #include "command_line/manual_page.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 #include "command_line/usage_text.h"
 #include "commands/command_table.h"
 

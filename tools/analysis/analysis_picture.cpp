@@ -1,6 +1,6 @@
 #include "analysis/analysis_picture.h"
 
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>

@@ -1,6 +1,6 @@
 #include "analysis/spectrum.h"
 
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <kiss_fftr.h>
 

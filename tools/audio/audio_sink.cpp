@@ -1,7 +1,7 @@
 #include "audio/audio_sink.h"
 
 #include "audio/sndfile_error.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,7 +4,7 @@
 #include "audio/patched_file.h"
 #include "audio/sndfile_error.h"
 #include "audio/standard_input.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "audio/standard_input.h"
 
 #include "audio/wave_stream.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <cerrno>
 #include <chrono>

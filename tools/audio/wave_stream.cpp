@@ -1,6 +1,6 @@
 #include "audio/wave_stream.h"
 
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <array>
 #include <cctype>

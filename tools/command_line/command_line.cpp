@@ -2,7 +2,7 @@
 
 #include "command_line/command_entry.h"
 #include "command_line/option_table.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "command_line/file_names.h"
 
 #include "audio/file_formats.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 #include "command_line/environment_table.h"
 #include "command_line/example_table.h"
 #include "command_line/file_safety.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 #include "command_line/usage_text.h"
 
 namespace ferrovane::host

@@ -1,6 +1,6 @@
 #include "command_line/option_table.h"
 
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,8 +4,8 @@
 #include "analysis/spectrum.h"
 #include "audio/default_sample_rate.h"
 #include "command_line/file_names.h"
-#include "support/tool_error.h"
-#include "support/tool_messages.h"
+#include "common/tool_error.h"
+#include "common/tool_messages.h"
 #include "plugin/block_processor.h"
 
 #include <cmath>

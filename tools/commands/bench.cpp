@@ -2,7 +2,7 @@
 
 #include "audio/default_sample_rate.h"
 #include "audio/default_signal.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 #include "plugin/block_processor.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "audio/default_sample_rate.h"
 #include "command_line/command_line.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 #include "plugin/parameter_set.h"
 #include "plugin/plugin_instance.h"
 #include "plugin/text.h"

@@ -2,7 +2,7 @@
 
 #include "class_ids.h"
 #include "commands/hand_off.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <algorithm>
 #include <atomic>

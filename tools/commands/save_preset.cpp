@@ -2,7 +2,7 @@
 
 #include "audio/default_sample_rate.h"
 #include "command_line/file_names.h"
-#include "support/tool_messages.h"
+#include "common/tool_messages.h"
 #include "plugin/block_processor.h"
 #include "plugin/plugin_instance.h"
 

@@ -2,8 +2,8 @@
 
 #include "audio/pending_file.h"
 #include "command_line/file_names.h"
-#include "support/tool_error.h"
-#include "support/tool_messages.h"
+#include "common/tool_error.h"
+#include "common/tool_messages.h"
 #include "plugin/parameter_set.h"
 #include "plugin/plugin_instance.h"
 

@@ -1,6 +1,6 @@
 #include "plugin/block_processor.h"
 
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <algorithm>
 #include <cstring>

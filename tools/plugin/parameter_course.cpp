@@ -1,6 +1,6 @@
 #include "plugin/parameter_course.h"
 
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "plugin/parameter_set.h"
 
-#include "support/tool_error.h"
-#include "support/tool_messages.h"
+#include "common/tool_error.h"
+#include "common/tool_messages.h"
 #include "plugin/text.h"
 
 #include "base/ustring.h"

@@ -1,6 +1,6 @@
 #include "plugin/plugin_instance.h"
 
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include "base/fuid.h"
 #include "hosting/memorystream.h"

@@ -1,6 +1,6 @@
 #include "plugin/plugin_module.h"
 
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 #include "plugin/text.h"
 
 #include "base/fuid.h"

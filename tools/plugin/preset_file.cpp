@@ -1,7 +1,7 @@
 #include "plugin/preset_file.h"
 
 #include "audio/pending_file.h"
-#include "support/tool_error.h"
+#include "common/tool_error.h"
 
 #include <algorithm>
 #include <cctype>

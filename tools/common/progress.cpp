@@ -1,4 +1,4 @@
-#include "support/progress.h"
+#include "common/progress.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "support/tool_messages.h"
+#include "common/tool_messages.h"
 
-#include "support/standard_streams.h"
+#include "common/standard_streams.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "support/standard_streams.h"
+#include "common/standard_streams.h"
 
 #include <cerrno>
 #include <fcntl.h>
