@@ -140,14 +140,17 @@ void noteUnreachedPoints(const std::vector<ParameterCourse>& courses, std::size_
     }
 }
 
-} // namespace
-
-void runRender(const CommandLine& line)
+// The files that render reads and writes, as the command line names them.
+struct RenderFiles
 {
-    // Everything the command line alone says is checked first, then the
-    // files that are read (their headers only), then the files that are
-    // written (created under temporary names), then the plug-in and the
-    // values it reads; only then is any audio read.
+    std::optional<std::string> input; // none for the built-in test signal
+    std::string output;
+    const FileType* type;
+};
+
+// Everything the command line alone says, before any file is opened.
+RenderFiles checkArguments(const CommandLine& line)
+{
     const auto& positional = line.positional;
     if (line.testSignal && positional.size() == 3)
         throw UsageError("--test-signal takes the place of IN: give BUNDLE --test-signal OUT");
@@ -180,69 +183,110 @@ void runRender(const CommandLine& line)
     }
     if (line.loadPreset && sameFile(*line.loadPreset, output))
         throw UsageError("OUT " + output + " is the --preset file");
+    return {input, output, &type};
+}
+
+// The input (its header only), or the built-in test signal; a damaged
+// header is refused with --strict, and otherwise warned of.
+std::unique_ptr<AudioSource> openSource(const CommandLine& line,
+                                        const std::optional<std::string>& input)
+{
+    if (!input)
+        return std::make_unique<AudioBufferSource>(defaultSignal(), "the built-in test signal");
+    auto file = std::make_unique<AudioFileSource>(*input);
+    if (const std::size_t missing = file->missingFrames(); missing > 0)
+    {
+        if (line.strict)
+            throw refusedAsDamaged(*file, missing);
+        warning(damage(*file, missing) + kRenderedWhatThereIs);
+    }
+    return file;
+}
+
+std::size_t missingFrames(const AudioSource& source)
+{
+    const auto* file = dynamic_cast<const AudioFileSource*>(&source);
+    return file ? file->missingFrames() : 0;
+}
+
+// The ends of the render, opened in this order: the preset read, the input,
+// OUT and the preset written (under temporary names), then the plug-in and
+// the values it reads; a plug-in that will not give its state refuses
+// before any audio is read.
+struct RenderEnds
+{
+    RenderEnds(const CommandLine& line, const RenderFiles& files)
+        : preset(line.loadPreset ? std::optional(readPresetFile(*line.loadPreset)) : std::nullopt)
+        , source(openSource(line, files.input))
+        , missing(missingFrames(*source))
+        , sink(files.output, *files.type, line.format, source->sampleRate(), source->channelCount(),
+               source->promisedFrames(), line.dither)
+        , presetFile(line.savePreset ? std::make_optional<PendingFile>(*line.savePreset)
+                                     : std::nullopt)
+        , instance(
+              openInstance(line.bundle(), line.audioClass, preset, line.loadPreset.value_or("")))
+        , parameters(instance->controller())
+    {
+        std::optional<double> duration;
+        if (const auto frames = source->promisedFrames())
+            duration = static_cast<double>(*frames) / source->sampleRate();
+        courses = resolveCourses(parameters, line.settings, line.automation, duration);
+        if (presetFile)
+            instance->saveState();
+    }
 
     std::optional<PresetContents> preset;
-    if (line.loadPreset)
-        preset = readPresetFile(*line.loadPreset);
     std::unique_ptr<AudioSource> source;
-    std::size_t missing = 0;
-    if (input)
-    {
-        auto file = std::make_unique<AudioFileSource>(*input);
-        missing = file->missingFrames();
-        source = std::move(file);
-    }
-    else
-        source = std::make_unique<AudioBufferSource>(defaultSignal(), "the built-in test signal");
-    if (missing > 0 && line.strict)
-        throw refusedAsDamaged(*source, missing);
-    if (missing > 0)
-        warning(damage(*source, missing) + kRenderedWhatThereIs);
-
-    const std::size_t channels = source->channelCount();
-    const double sampleRate = source->sampleRate();
-    AudioFileSink sink(output, type, line.format, sampleRate, channels, source->promisedFrames(),
-                       line.dither);
+    std::size_t missing; // frames that the input's header promises beyond its end
+    AudioFileSink sink;
     std::optional<PendingFile> presetFile;
-    if (line.savePreset)
-        presetFile.emplace(*line.savePreset);
+    std::unique_ptr<PluginInstance> instance;
+    ParameterSet parameters;
+    std::vector<ParameterCourse> courses;
+};
 
-    const auto instance =
-        openInstance(line.bundle(), line.audioClass, preset, line.loadPreset.value_or(""));
-    const ParameterSet parameters(instance->controller());
-    std::optional<double> duration;
-    if (const auto frames = source->promisedFrames())
-        duration = static_cast<double>(*frames) / sampleRate;
-    const auto courses = resolveCourses(parameters, line.settings, line.automation, duration);
-    // A plug-in that will not give its state refuses before any audio is written.
-    if (presetFile)
-        instance->saveState();
+struct Rendered
+{
+    std::size_t inputFrames;
+    std::size_t frames; // the input's, the latency's and the tail's
+    Steinberg::uint32 latency;
+    TailLength tail;
+    std::chrono::duration<double> took;
+};
 
+// The input through the plug-in, then the latency and the tail.
+Rendered renderBlocks(const CommandLine& line, const RenderFiles& files, RenderEnds& ends)
+{
+    AudioSource& source = *ends.source;
+    PluginInstance& instance = *ends.instance;
+    const std::size_t channels = source.channelCount();
+    const double sampleRate = source.sampleRate();
     const ProcessingSetup setup{static_cast<int>(channels), sampleRate, line.blockSize,
                                 Steinberg::Vst::kOffline};
-    instance->startProcessing(setup);
-    const Steinberg::uint32 latency = instance->processor()->getLatencySamples();
-    BlockProcessor processor(*instance, setup);
-    AlignedOutput out(sink, channels, line.compensateLatency ? latency : 0);
-    const bool files = input && *input != kStandardStream && output != kStandardStream;
-    RenderPipeline blocks(*source, out, *instance, processor, setup,
-                          renderThreads(line, files, channels));
+    instance.startProcessing(setup);
+    const Steinberg::uint32 latency = instance.processor()->getLatencySamples();
+    BlockProcessor processor(instance, setup);
+    AlignedOutput out(ends.sink, channels, line.compensateLatency ? latency : 0);
+    const bool onFiles =
+        files.input && *files.input != kStandardStream && files.output != kStandardStream;
+    RenderPipeline blocks(source, out, instance, processor, setup,
+                          renderThreads(line, onFiles, channels));
     // A switch steps at its point's sample: the block ends there.
     std::size_t position = 0;
     const auto blockFrames = [&](std::size_t frames)
     {
-        for (const ParameterCourse& course : courses)
+        for (const ParameterCourse& course : ends.courses)
             if (const auto step = course.nextStep(position, sampleRate))
                 frames = std::min(frames, *step - position);
         return frames;
     };
     const auto started = std::chrono::steady_clock::now();
     {
-        Progress progress("rendering", source->promisedFrames().value_or(0), sampleRate, isQuiet());
+        Progress progress("rendering", source.promisedFrames().value_or(0), sampleRate, isQuiet());
         while (const std::size_t available = blocks.available())
         {
             const std::size_t frames = blockFrames(available);
-            blocks.processInput(frames, courses, position);
+            blocks.processInput(frames, ends.courses, position);
             position += frames;
             progress.update(position);
         }
@@ -250,25 +294,32 @@ void runRender(const CommandLine& line)
     // The plug-in's latency still holds the input's end; its tail follows.
     const std::size_t inputFrames = position;
     const TailLength tail =
-        tailLength(line.tailSeconds, instance->processor()->getTailSamples(), sampleRate);
+        tailLength(line.tailSeconds, instance.processor()->getTailSamples(), sampleRate);
     if (tail.endless)
-        note("\"" + instance->audioClass().name + "\" reports an endless tail; rendering " +
+        note("\"" + instance.audioClass().name + "\" reports an endless tail; rendering " +
              seconds(tail.frames, sampleRate) + " of it (--tail sets how much)");
     const std::size_t end = inputFrames + latency + tail.frames;
     while (position < end)
     {
         const std::size_t frames =
             blockFrames(std::min(end - position, static_cast<std::size_t>(line.blockSize)));
-        blocks.processSilence(frames, courses, position);
+        blocks.processSilence(frames, ends.courses, position);
         position += frames;
     }
     blocks.finish();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    instance->stopProcessing();
+    instance.stopProcessing();
+    return {inputFrames, position, latency, tail, took};
+}
 
-    const auto* file = dynamic_cast<const AudioFileSource*>(source.get());
+// What reading the input found: no audio is an error; damage is refused
+// with --strict, and otherwise warned of.
+void checkWhatWasRead(const CommandLine& line, const RenderEnds& ends, std::size_t inputFrames)
+{
+    const AudioSource& source = *ends.source;
+    const auto* file = dynamic_cast<const AudioFileSource*>(&source);
     if (inputFrames == 0)
-        throw ToolError("cannot render " + source->name() + ": it holds no audio" +
+        throw ToolError("cannot render " + source.name() + ": it holds no audio" +
                         (file && file->unclaimedBytes() > 0
                              ? " by its header, though " + std::to_string(file->unclaimedBytes()) +
                                    " bytes follow it (a recording that was never finished?)"
@@ -279,57 +330,84 @@ void runRender(const CommandLine& line)
             throw ToolError(damagedSpansReport(*file) + ", and --strict refuses a damaged input");
         warning(damagedSpansReport(*file) + "; the output holds silence in its place");
     }
-    if (file && file->missingFrames() > missing)
+    if (file && file->missingFrames() > ends.missing)
     {
         if (line.strict)
-            throw refusedAsDamaged(*source, file->missingFrames());
-        warning(damage(*source, file->missingFrames()) + kRenderedWhatThereIs);
+            throw refusedAsDamaged(source, file->missingFrames());
+        warning(damage(source, file->missingFrames()) + kRenderedWhatThereIs);
     }
-    // The preset is written before OUT is completed, so that a full disk at
-    // either leaves neither; only its rename can still fail after OUT's.
-    const std::string outputName = sink.isStandardOutput() ? "standard output" : output;
+}
+
+std::string outputName(const RenderEnds& ends, const RenderFiles& files)
+{
+    return ends.sink.isStandardOutput() ? "standard output" : files.output;
+}
+
+// The preset is written before OUT is completed, so that a full disk at
+// either leaves neither; only its rename can still fail after OUT's.
+void completeOutputs(RenderEnds& ends, const RenderFiles& files)
+{
+    const bool toStandardOutput = ends.sink.isStandardOutput();
     const auto sayingWhereTheAudioIs = [&](const ToolError& error)
     {
-        return ToolError(std::string(error.what()) + " (" + outputName +
-                         (sink.isStandardOutput() ? " has the audio)" : " was written)"));
+        return ToolError(std::string(error.what()) + " (" + outputName(ends, files) +
+                         (toStandardOutput ? " has the audio)" : " was written)"));
     };
     try
     {
-        if (presetFile)
-            fillPresetFile(*presetFile, instance->saveState());
+        if (ends.presetFile)
+            fillPresetFile(*ends.presetFile, ends.instance->saveState());
     }
     catch (const ToolError& error)
     {
-        throw sink.isStandardOutput() ? sayingWhereTheAudioIs(error) : error;
+        throw toStandardOutput ? sayingWhereTheAudioIs(error) : error;
     }
-    sink.finish();
+    ends.sink.finish();
     try
     {
-        if (presetFile)
-            presetFile->commit();
+        if (ends.presetFile)
+            ends.presetFile->commit();
     }
     catch (const ToolError& error)
     {
         throw sayingWhereTheAudioIs(error);
     }
-    const bool takesFloat = std::find(type.sampleFormats.begin(), type.sampleFormats.end(),
-                                      SampleFormat::float32) != type.sampleFormats.end();
+}
+
+// What the written audio holds that the user should know of.
+void warnOfOutput(const RenderEnds& ends, const RenderFiles& files, std::size_t frames)
+{
+    const AudioFileSink& sink = ends.sink;
+    const std::string name = outputName(ends, files);
+    const auto& formats = files.type->sampleFormats;
+    const bool takesFloat =
+        std::find(formats.begin(), formats.end(), SampleFormat::float32) != formats.end();
     if (sink.clippedSamples() > 0)
         warning(std::to_string(sink.clippedSamples()) + " samples beyond full scale clipped in " +
-                outputName + " (" + sink.description() +
+                name + " (" + sink.description() +
                 (takesFloat ? "; --float keeps them)" : ", which has no float samples)"));
     if (const NonFiniteSamples& bad = sink.nonFiniteSamples(); bad.count > 0)
-        warning(nonFiniteReport(bad, sampleRate) +
+        warning(nonFiniteReport(bad, ends.source->sampleRate()) +
                 (sink.keepsNonFinite() ? "; written as they are to " : "; written as silence in ") +
-                outputName);
-    noteUnreachedPoints(courses, position, sampleRate);
-    instance->showComponentStateInController();
+                name);
+    noteUnreachedPoints(ends.courses, frames, ends.source->sampleRate());
+}
 
+void report(const CommandLine& line, const RenderFiles& files, RenderEnds& ends,
+            const Rendered& rendered)
+{
+    warnOfOutput(ends, files, rendered.frames);
+    const PluginInstance& instance = *ends.instance;
+    ends.instance->showComponentStateInController();
+    const std::size_t channels = ends.source->channelCount();
+    const double sampleRate = ends.source->sampleRate();
+    const TailLength& tail = rendered.tail;
+    const Steinberg::uint32 latency = rendered.latency;
     summary("rendered %s (%s, %zu channel%s, %.0f Hz) through \"%s\" in %d-sample blocks, "
             "%.3f s\n",
-            source->name().c_str(), seconds(inputFrames, sampleRate).c_str(), channels,
-            channels == 1 ? "" : "s", sampleRate, instance->audioClass().name.c_str(),
-            line.blockSize, took.count());
+            ends.source->name().c_str(), seconds(rendered.inputFrames, sampleRate).c_str(),
+            channels, channels == 1 ? "" : "s", sampleRate, instance.audioClass().name.c_str(),
+            line.blockSize, rendered.took.count());
     if (latency + tail.frames > 0)
         summary("  after it: %s of tail (%s)%s\n", seconds(tail.frames, sampleRate).c_str(),
                 tail.set       ? "--tail"
@@ -339,18 +417,35 @@ void runRender(const CommandLine& line)
                              : (" and " + std::to_string(latency) + " samples of latency" +
                                 (line.compensateLatency ? ", left out at the start" : ""))
                                    .c_str());
+    const ParameterSet& parameters = ends.parameters;
     if (!parameters.entries().empty())
         summary("  parameters: %s\n", parameters.currentTexts().c_str());
-    for (const ParameterCourse& course : courses)
+    for (const ParameterCourse& course : ends.courses)
         if (course.points.size() > 1)
             summary("  automated: %s, %zu points, from %s to %s\n", course.parameter->title.c_str(),
                     course.points.size(),
                     parameters.valueText(*course.parameter, course.points.front().value).c_str(),
                     parameters.currentValueText(*course.parameter).c_str());
-    summary("wrote %s (%s)\n", outputName.c_str(), sink.description().c_str());
+    summary("wrote %s (%s)\n", outputName(ends, files).c_str(), ends.sink.description().c_str());
     if (line.savePreset)
         summary("wrote %s (preset of \"%s\")\n", line.savePreset->c_str(),
-                instance->audioClass().name.c_str());
+                instance.audioClass().name.c_str());
+}
+
+} // namespace
+
+void runRender(const CommandLine& line)
+{
+    // Everything the command line alone says is checked first, then the
+    // files that are read (their headers only), then the files that are
+    // written (created under temporary names), then the plug-in and the
+    // values it reads; only then is any audio read.
+    const RenderFiles files = checkArguments(line);
+    RenderEnds ends(line, files);
+    const Rendered rendered = renderBlocks(line, files, ends);
+    checkWhatWasRead(line, ends, rendered.inputFrames);
+    completeOutputs(ends, files);
+    report(line, files, ends, rendered);
 }
 
 } // namespace ferrovane::host
