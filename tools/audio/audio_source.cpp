@@ -73,35 +73,53 @@ std::size_t framesMissing(std::uint64_t promised, std::uint64_t present, const S
 AudioFileSource::AudioFileSource(const std::string& path_)
     : path(path_)
 {
-    auto refuse = [&](const std::string& why)
-    {
-        return ToolError("cannot read " + name() + ": " + why);
-    };
-    std::string head;
+    ReadableInput input = openDescriptor();
+    openFile();
+    checkOpened(input);
+    measureExtent(input.head);
+}
+
+ToolError AudioFileSource::refused(const std::string& why) const
+{
+    return ToolError("cannot read " + name() + ": " + why);
+}
+
+void AudioFileSource::closeOpened()
+{
+    sf_close(file);
+    file = nullptr;
+    if (ownsDescriptor)
+        ::close(fd);
+}
+
+ReadableInput AudioFileSource::openDescriptor()
+{
     ReadableInput input{};
     if (path == kStandardInput)
     {
         if (::isatty(STDIN_FILENO) == 1)
-            throw refuse("it is a terminal; give a file, or pipe audio into the tool");
+            throw refused("it is a terminal; give a file, or pipe audio into the tool");
         input = readableStandardInput();
         fd = input.fd;
         ownsDescriptor = input.isOwn;
-        head = input.head;
+        return input;
     }
-    else
+    struct stat status
     {
-        struct stat status
-        {
-        };
-        if (::stat(path.c_str(), &status) != 0)
-            throw refuse(std::strerror(errno));
-        if (S_ISDIR(status.st_mode))
-            throw refuse("it is a folder");
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            throw refuse(std::strerror(errno));
-        ownsDescriptor = true;
-    }
+    };
+    if (::stat(path.c_str(), &status) != 0)
+        throw refused(std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        throw refused("it is a folder");
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw refused(std::strerror(errno));
+    ownsDescriptor = true;
+    return input;
+}
+
+void AudioFileSource::openFile()
+{
     errno = 0;
     if (auto mend = mendCutCaf(fd))
     {
@@ -116,23 +134,18 @@ AudioFileSource::AudioFileSource(const std::string& path_)
         const std::string why = sndfileError(nullptr, systemError);
         if (ownsDescriptor)
             ::close(fd);
-        throw refuse(why);
+        throw refused(why);
     }
-    auto closeOpened = [&]
-    {
-        sf_close(file);
-        file = nullptr;
-        if (ownsDescriptor)
-            ::close(fd);
-    };
-    auto refuseOpen = [&](const std::string& why)
-    {
-        closeOpened();
-        return refuse(why);
-    };
+}
+
+void AudioFileSource::checkOpened(ReadableInput& input)
+{
     if (input.headerOnly)
         if (const std::string why = continueOnStandardInput(input); !why.empty())
-            throw refuseOpen(why);
+        {
+            closeOpened();
+            throw refused(why);
+        }
     // Read well enough, but more than the plug-in's buses take.
     if (info.channels < 1 || static_cast<std::size_t>(info.channels) > kMaxFileChannels)
     {
@@ -141,8 +154,16 @@ AudioFileSource::AudioFileSource(const std::string& path_)
                         " channels; only mono and stereo files can be processed");
     }
     if (info.samplerate <= 0)
-        throw refuseOpen("it has no valid sample rate");
+    {
+        closeOpened();
+        throw refused("it has no valid sample rate");
+    }
+}
 
+// `head`: the first bytes of a pipe, or the header of the tool's making;
+// empty for a file.
+void AudioFileSource::measureExtent(const std::string& head)
+{
     // The types whose header sizes readDataExtent() knows.
     const int container = info.format & SF_FORMAT_TYPEMASK;
     if (!head.empty() &&

@@ -15,6 +15,8 @@ namespace ferrovane::host
 {
 
 struct PatchedFile;
+struct ReadableInput;
+class ToolError;
 
 // The plug-ins this tool hosts take mono or stereo buses only.
 constexpr std::size_t kMaxFileChannels = 2;
@@ -71,6 +73,17 @@ public:
     const std::vector<DamagedSpan>& damagedSpans() const { return damaged; }
 
 private:
+    // The steps of opening, each throwing ToolError (the descriptor and the
+    // file closed): the descriptor, for a path or standard input; the file
+    // through libsndfile; what it holds checked; and the data size of its
+    // header against what it holds.
+    ReadableInput openDescriptor();
+    void openFile();
+    void checkOpened(ReadableInput& input);
+    void measureExtent(const std::string& head);
+    ToolError refused(const std::string& why) const;
+    void closeOpened();
+
     // Opens the file anew at `frame`: nullptr where libsndfile cannot go on
     // from there.
     SNDFILE* openAt(std::size_t frame);
