@@ -102,72 +102,88 @@ AudioFileSink::AudioFileSink(const std::string& path_, const FileType& type_,
     , channelCount(channels)
     , bytesPerFrame(0)
 {
-    const bool toStandardOutput = path == kStandardOutput;
-    auto refuse = [&](const std::string& why)
-    {
-        return ToolError("cannot write " + shownName() + ": " + why);
-    };
+    SF_INFO info = chooseFormat(sample, sampleRate, dither);
+    const bool large = planSize(info, frames);
+    openFile(openDescriptor(), info, large);
+}
+
+ToolError AudioFileSink::refused(const std::string& why) const
+{
+    return ToolError("cannot write " + shownName() + ": " + why);
+}
+
+SF_INFO AudioFileSink::chooseFormat(std::optional<SampleFormat> sample, double sampleRate,
+                                    std::optional<Dither> dither)
+{
     SF_INFO info{};
     info.samplerate = static_cast<int>(std::lround(sampleRate));
-    info.channels = static_cast<int>(channels);
+    info.channels = static_cast<int>(channelCount);
     info.format = sndfileFormat(type, sample);
     cannotEncode = "libsndfile cannot write " + describedAs + " at " +
-                   std::to_string(info.samplerate) + " Hz with " + std::to_string(channels) +
-                   " channel" + (channels == 1 ? "" : "s");
+                   std::to_string(info.samplerate) + " Hz with " + std::to_string(channelCount) +
+                   " channel" + (channelCount == 1 ? "" : "s");
     if (!sf_format_check(&info))
-        throw refuse(cannotEncode);
+        throw refused(cannotEncode);
     if (!type.sampleFormats.empty())
     {
         const SampleFormat format = sample.value_or(type.sampleFormats.front());
-        bytesPerFrame = static_cast<std::size_t>(bytesPerSample(format)) * channels;
+        bytesPerFrame = static_cast<std::size_t>(bytesPerSample(format)) * channelCount;
         if (const int bits = integerBits(format))
             integers.emplace(bits, dither.value_or(defaultDither(bits)));
     }
     else
         silencesNonFinite = true;
-    nonFinite.inChannel.assign(channels, false);
+    nonFinite.inChannel.assign(channelCount, false);
+    return info;
+}
 
+bool AudioFileSink::planSize(SF_INFO& info, std::optional<std::uint64_t> frames)
+{
     std::optional<std::uint64_t> audioBytes;
     if (frames && bytesPerFrame > 0)
         audioBytes = *frames * bytesPerFrame;
-    bool large = false;
     switch (sizeFit(type, audioBytes))
     {
     case SizeFit::fits:
         // More may come than planned (a plug-in's tail): checked as it is written.
         watchesSize = type.maxBytes != 0;
-        break;
+        return false;
     case SizeFit::largeFormat:
-        large = true;
         info.format = type.largeFormat | (info.format & SF_FORMAT_SUBMASK);
-        break;
+        return true;
     case SizeFit::tooLarge:
-        throw refuse(tooLargeReason(type, describedAs, *audioBytes));
+        throw refused(tooLargeReason(type, describedAs, *audioBytes));
     case SizeFit::watch:
         watchesSize = true;
-        break;
+        return false;
     }
+    return false;
+}
 
-    int fd = STDOUT_FILENO;
-    if (toStandardOutput)
-    {
-        if (::isatty(fd) == 1)
-            throw refuse("it is a terminal; redirect it to a file or a pipe");
-        if (!type.streams && isPipe(fd))
-            throw refuse(type.name + " cannot be written to a pipe (its header is completed " +
-                         "last); give --type with one of " + streamingTypes());
-    }
-    else
+int AudioFileSink::openDescriptor()
+{
+    const int fd = STDOUT_FILENO;
+    if (path != kStandardOutput)
     {
         pending.emplace(path);
-        fd = pending->descriptor();
+        return pending->descriptor();
     }
+    if (::isatty(fd) == 1)
+        throw refused("it is a terminal; redirect it to a file or a pipe");
+    if (!type.streams && isPipe(fd))
+        throw refused(type.name + " cannot be written to a pipe (its header is completed " +
+                      "last); give --type with one of " + streamingTypes());
+    return fd;
+}
+
+void AudioFileSink::openFile(int fd, SF_INFO& info, bool large)
+{
     errno = 0;
     file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     if (!file)
     {
         const int systemError = errno;
-        throw refuse(whyFailed(nullptr, systemError));
+        throw refused(whyFailed(nullptr, systemError));
     }
     if (large)
         sf_command(file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);

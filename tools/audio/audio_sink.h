@@ -15,6 +15,8 @@
 namespace ferrovane::host
 {
 
+class ToolError;
+
 // Samples that were NaN or infinite: how many, in which channels, and the
 // frame of the first.
 struct NonFiniteSamples
@@ -59,6 +61,18 @@ public:
     bool isStandardOutput() const { return !pending; }
 
 private:
+    // The steps of opening, each throwing ToolError: the format that
+    // libsndfile is asked for, and what the samples become; the size the
+    // type can hold, against the audio to come (true: the large variant,
+    // RF64); the descriptor (OUT under a temporary name, or standard
+    // output); the file through libsndfile.
+    SF_INFO chooseFormat(std::optional<SampleFormat> sample, double sampleRate,
+                         std::optional<Dither> dither);
+    bool planSize(SF_INFO& info, std::optional<std::uint64_t> frames);
+    int openDescriptor();
+    void openFile(int fd, SF_INFO& info, bool large);
+    ToolError refused(const std::string& why) const;
+
     std::string shownName() const;
     std::string whyFailed(SNDFILE* failed, int systemError) const;
     float checked(float sample, std::size_t channel, std::size_t frame);
