@@ -58,6 +58,66 @@ void takeOption(CommandLine& line, const CommandEntry& entry,
     option->apply(line, value.value_or(""));
 }
 
+// "help [COMMAND]": the tool's usage or a command's.
+CommandLine helpRequest(const std::vector<std::string>& arguments,
+                        const std::vector<CommandEntry>& commands)
+{
+    CommandLine line;
+    line.request = Request::help;
+    if (arguments.size() > 2)
+        throw UsageError("help takes at most one command name");
+    if (arguments.size() == 2)
+    {
+        if (!findCommand(commands, arguments[1]))
+            throw UsageError("unknown command \"" + arguments[1] + "\"; the commands are " +
+                             commandNames(commands));
+        line.command = arguments[1];
+    }
+    return line;
+}
+
+// The options, settings and positional arguments after the command's name.
+void takeArguments(CommandLine& line, const CommandEntry& entry,
+                   const std::vector<std::string>& arguments)
+{
+    bool optionsEnded = false;
+    std::vector<std::string> optionsGiven;
+    for (std::size_t i = 1; i < arguments.size(); ++i)
+    {
+        const std::string& argument = arguments[i];
+        if (optionsEnded)
+            line.positional.push_back(argument);
+        else if (argument == "--")
+            optionsEnded = true;
+        else if (argument.size() > 1 && argument.front() == '-')
+            takeOption(line, entry, arguments, i, optionsGiven);
+        else if (entry.takesSettings && argument.find('=') != std::string::npos)
+        {
+            const auto equals = argument.find('=');
+            if (equals == 0)
+                throw UsageError("parameter setting \"" + argument +
+                                 "\" has no name; a file name that starts with '=' goes after --");
+            line.settings.push_back({argument.substr(0, equals), argument.substr(equals + 1)});
+        }
+        else
+            line.positional.push_back(argument);
+    }
+}
+
+void checkPositionalCount(const CommandLine& line, const CommandEntry& entry)
+{
+    if (line.positional.size() >= entry.minPositional &&
+        line.positional.size() <= entry.maxPositional)
+        return;
+    std::string given;
+    for (const std::string& argument : line.positional)
+        given += (given.empty() ? "\"" : ", \"") + argument + "\"";
+    throw UsageError(entry.name + " takes " + entry.arguments + "; got " +
+                     std::to_string(line.positional.size()) + " file argument" +
+                     (line.positional.size() == 1 ? "" : "s") +
+                     (given.empty() ? "" : " (" + given + ")"));
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments,
@@ -75,19 +135,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
         return line;
     }
     if (first == "help" || isHelp(first))
-    {
-        line.request = Request::help;
-        if (arguments.size() > 2)
-            throw UsageError("help takes at most one command name");
-        if (arguments.size() == 2)
-        {
-            if (!findCommand(commands, arguments[1]))
-                throw UsageError("unknown command \"" + arguments[1] + "\"; the commands are " +
-                                 commandNames(commands));
-            line.command = arguments[1];
-        }
-        return line;
-    }
+        return helpRequest(arguments, commands);
     const CommandEntry* entry = findCommand(commands, first);
     if (!entry)
         throw UsageError("unknown command \"" + first + "\"; the commands are " +
@@ -101,41 +149,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
         return line;
     }
     line.request = Request::run;
-
-    bool optionsEnded = false;
-    std::vector<std::string> optionsGiven;
-    for (std::size_t i = 1; i < arguments.size(); ++i)
-    {
-        const std::string& argument = arguments[i];
-        if (optionsEnded)
-            line.positional.push_back(argument);
-        else if (argument == "--")
-            optionsEnded = true;
-        else if (argument.size() > 1 && argument.front() == '-')
-            takeOption(line, *entry, arguments, i, optionsGiven);
-        else if (entry->takesSettings && argument.find('=') != std::string::npos)
-        {
-            const auto equals = argument.find('=');
-            if (equals == 0)
-                throw UsageError("parameter setting \"" + argument +
-                                 "\" has no name; a file name that starts with '=' goes after --");
-            line.settings.push_back({argument.substr(0, equals), argument.substr(equals + 1)});
-        }
-        else
-            line.positional.push_back(argument);
-    }
-
-    if (line.positional.size() < entry->minPositional ||
-        line.positional.size() > entry->maxPositional)
-    {
-        std::string given;
-        for (const std::string& argument : line.positional)
-            given += (given.empty() ? "\"" : ", \"") + argument + "\"";
-        throw UsageError(entry->name + " takes " + entry->arguments + "; got " +
-                         std::to_string(line.positional.size()) + " file argument" +
-                         (line.positional.size() == 1 ? "" : "s") +
-                         (given.empty() ? "" : " (" + given + ")"));
-    }
+    takeArguments(line, *entry, arguments);
+    checkPositionalCount(line, *entry);
     return line;
 }
 
