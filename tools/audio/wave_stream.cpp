@@ -104,6 +104,63 @@ bool isPlaceholderDataSize(std::uint32_t size, std::uint32_t blockAlign)
     return false;
 }
 
+namespace
+{
+
+// The data size that a stream's data chunk (`size`, or ds64's `largeDataSize`
+// in an RF64) promises; none for a placeholder, which leaves it open.
+std::optional<std::uint64_t> dataSize(const std::string& format, std::uint32_t size,
+                                      std::optional<std::uint64_t> largeDataSize, bool rf64,
+                                      bool bigEndian)
+{
+    const auto blockAlign = static_cast<std::uint32_t>(
+        format.size() >= 14
+            ? number(reinterpret_cast<const unsigned char*>(format.data()) + 12, 2, bigEndian)
+            : 0);
+    if (rf64 && largeDataSize)
+    {
+        if (*largeDataSize != 0 && *largeDataSize != kOpenSize64)
+            return *largeDataSize;
+        return std::nullopt;
+    }
+    if (!isPlaceholderDataSize(size, blockAlign))
+        return size;
+    return std::nullopt;
+}
+
+// The header that libsndfile is given: the format chunk and the data size
+// alone, RF64 where the size needs it, open where there is none.
+std::string ownHeader(const std::string& format, std::optional<std::uint64_t> dataSize,
+                      bool bigEndian)
+{
+    const std::uint64_t formatChunk = 8 + format.size() + (format.size() & 1);
+    std::string header;
+    const bool large = dataSize && *dataSize >= kOpenSize32;
+    header += large ? "RF64" : bigEndian ? "RIFX" : "RIFF";
+    const std::uint64_t riffSize = dataSize ? 4 + formatChunk + 8 + *dataSize : kOpenSize32;
+    put(header, large || riffSize > kOpenSize32 ? kOpenSize32 : riffSize, 4, bigEndian);
+    header += "WAVE";
+    if (large)
+    {
+        header += "ds64";
+        put(header, kMinSizeChunk, 4, false);
+        put(header, riffSize + 8 + kMinSizeChunk, 8, false);
+        put(header, *dataSize, 8, false);
+        put(header, 0, 8, false);
+        put(header, 0, 4, false);
+    }
+    header += "fmt ";
+    put(header, format.size(), 4, bigEndian);
+    header += format;
+    if (format.size() & 1)
+        header += '\0';
+    header += "data";
+    put(header, dataSize && !large ? *dataSize : kOpenSize32, 4, bigEndian);
+    return header;
+}
+
+} // namespace
+
 std::string readWaveStreamHeader(int fd)
 {
     StreamReader stream(fd);
@@ -131,44 +188,8 @@ std::string readWaveStreamHeader(int fd)
         {
             if (format.empty())
                 throw ToolError("its audio comes before its format chunk");
-            const auto blockAlign = static_cast<std::uint32_t>(
-                format.size() >= 14
-                    ? number(reinterpret_cast<const unsigned char*>(format.data()) + 12, 2,
-                             bigEndian)
-                    : 0);
-            std::optional<std::uint64_t> dataSize;
-            if (rf64 && largeDataSize)
-            {
-                if (*largeDataSize != 0 && *largeDataSize != kOpenSize64)
-                    dataSize = *largeDataSize;
-            }
-            else if (!isPlaceholderDataSize(size, blockAlign))
-                dataSize = size;
-
-            const std::uint64_t formatChunk = 8 + format.size() + (format.size() & 1);
-            std::string header;
-            const bool large = dataSize && *dataSize >= kOpenSize32;
-            header += large ? "RF64" : bigEndian ? "RIFX" : "RIFF";
-            const std::uint64_t riffSize = dataSize ? 4 + formatChunk + 8 + *dataSize : kOpenSize32;
-            put(header, large || riffSize > kOpenSize32 ? kOpenSize32 : riffSize, 4, bigEndian);
-            header += "WAVE";
-            if (large)
-            {
-                header += "ds64";
-                put(header, kMinSizeChunk, 4, false);
-                put(header, riffSize + 8 + kMinSizeChunk, 8, false);
-                put(header, *dataSize, 8, false);
-                put(header, 0, 8, false);
-                put(header, 0, 4, false);
-            }
-            header += "fmt ";
-            put(header, format.size(), 4, bigEndian);
-            header += format;
-            if (format.size() & 1)
-                header += '\0';
-            header += "data";
-            put(header, dataSize && !large ? *dataSize : kOpenSize32, 4, bigEndian);
-            return header;
+            return ownHeader(format, dataSize(format, size, largeDataSize, rf64, bigEndian),
+                             bigEndian);
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0 && format.empty())
         {
