@@ -11,6 +11,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,16 +191,17 @@ std::string nameProblem(int error)
     }
 }
 
-} // namespace
-
-PendingFile::PendingFile(std::string finalPath_)
-    : finalPath(std::move(finalPath_))
-    , writtenPath(followLinks(finalPath))
+ToolError refusal(const std::string& finalPath, const std::string& why)
 {
-    auto refuse = [&](const std::string& why)
-    {
-        return ToolError("cannot write " + finalPath + ": " + why);
-    };
+    return ToolError("cannot write " + finalPath + ": " + why);
+}
+
+// What stands where the file goes: refused unless a regular file or
+// nothing stands there, in a folder that exists. The file that stands
+// there, if any.
+std::optional<struct stat> checkDestination(const std::string& finalPath,
+                                            const std::string& writtenPath)
+{
     // What the name leads to as the kernel follows it: a link into /proc
     // (/dev/stdout) may lead to a pipe that has no name to follow.
     struct stat named
@@ -208,27 +210,36 @@ PendingFile::PendingFile(std::string finalPath_)
     if (::stat(finalPath.c_str(), &named) == 0)
     {
         if (S_ISDIR(named.st_mode))
-            throw refuse("it is a folder");
+            throw refusal(finalPath, "it is a folder");
         if (!S_ISREG(named.st_mode))
-            throw refuse("it is not a regular file (standard output is -)");
+            throw refusal(finalPath, "it is not a regular file (standard output is -)");
     }
     else if (errno == ENAMETOOLONG || errno == ELOOP)
-        throw refuse(nameProblem(errno));
+        throw refusal(finalPath, nameProblem(errno));
     struct stat existing
     {
     };
     const bool exists = ::stat(writtenPath.c_str(), &existing) == 0;
     if (exists && ::access(writtenPath.c_str(), W_OK) != 0)
-        throw refuse(std::strerror(errno));
+        throw refusal(finalPath, std::strerror(errno));
     const std::string folder = folderOf(writtenPath);
     struct stat folderStatus
     {
     };
     if (!folder.empty() && ::stat(folder.c_str(), &folderStatus) != 0)
-        throw refuse(errno == ENOENT    ? "the folder " + folder + " does not exist"
-                     : errno == ENOTDIR ? folder + " is not a folder"
-                                        : nameProblem(errno));
+        throw refusal(finalPath, errno == ENOENT    ? "the folder " + folder + " does not exist"
+                                 : errno == ENOTDIR ? folder + " is not a folder"
+                                                    : nameProblem(errno));
+    if (!exists)
+        return std::nullopt;
+    return existing;
+}
 
+// Creates the temporary file beside `writtenPath`, registered for removal;
+// its descriptor, and its name in `temporaryPath`.
+int createTemporary(const std::string& finalPath, const std::string& writtenPath, bool exists,
+                    std::string& temporaryPath)
+{
     // A name left by an earlier run under the same process ID, or another
     // pending file whose long name was cut alike, takes the next try.
     constexpr int kAttempts = 16;
@@ -237,9 +248,9 @@ PendingFile::PendingFile(std::string finalPath_)
         temporaryPath = temporaryNameFor(writtenPath, attempt);
         // Registered before it exists, so that no signal can leave it behind.
         registerPending(temporaryPath);
-        fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
-            break;
+            return fd;
         const int error = errno;
         unregisterPending(temporaryPath);
         if (error == EEXIST && attempt + 1 < kAttempts)
@@ -247,21 +258,37 @@ PendingFile::PendingFile(std::string finalPath_)
         // The file itself may be written, but it is replaced through a new
         // file beside it, which the folder does not allow.
         if (exists && error == EACCES)
-            throw refuse(folderShown(folder) +
-                         " does not allow new files, and the file is written under a temporary "
-                         "name beside it and then renamed, so that it is never left half "
-                         "written; allow new files there, or write elsewhere and copy");
-        throw refuse(std::strerror(error));
+            throw refusal(finalPath,
+                          folderShown(folderOf(writtenPath)) +
+                              " does not allow new files, and the file is written under a "
+                              "temporary name beside it and then renamed, so that it is never "
+                              "left half written; allow new files there, or write elsewhere and "
+                              "copy");
+        throw refusal(finalPath, std::strerror(error));
     }
-    if (exists)
-    {
-        ::fchmod(fd, existing.st_mode & 07777);
-        // Only the owner's own group or root may keep the owner and group:
-        // where that is not allowed, the file becomes the user's.
-        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
-            ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0)
-            errno = 0;
-    }
+}
+
+// The mode, owner and group of the file replaced.
+void keepOwnerAndMode(int fd, const struct stat& existing)
+{
+    ::fchmod(fd, existing.st_mode & 07777);
+    // Only the owner's own group or root may keep the owner and group:
+    // where that is not allowed, the file becomes the user's.
+    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0)
+        errno = 0;
+}
+
+} // namespace
+
+PendingFile::PendingFile(std::string finalPath_)
+    : finalPath(std::move(finalPath_))
+    , writtenPath(followLinks(finalPath))
+{
+    const std::optional<struct stat> existing = checkDestination(finalPath, writtenPath);
+    fd = createTemporary(finalPath, writtenPath, existing.has_value(), temporaryPath);
+    if (existing)
+        keepOwnerAndMode(fd, *existing);
 }
 
 PendingFile::~PendingFile()
