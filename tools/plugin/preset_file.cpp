@@ -120,43 +120,55 @@ Bytes encodePreset(const PresetContents& contents)
     return out;
 }
 
-PresetContents decodePreset(const Bytes& file, const std::string& name)
+namespace
 {
-    auto refuse = [&](const std::string& why)
-    {
-        return ToolError(name + " is not a usable preset: " + why);
-    };
-    const auto fileSize = static_cast<std::int64_t>(file.size());
 
+ToolError unusable(const std::string& name, const std::string& why)
+{
+    return ToolError(name + " is not a usable preset: " + why);
+}
+
+// The header: its ID, format version and the audio class's ID.
+std::string decodeClassId(const Bytes& file, const std::string& name)
+{
     if (file.size() < kHeaderSize)
-        throw refuse("it is too short for the preset header (" + std::to_string(file.size()) +
-                     " bytes)");
+        throw unusable(name, "it is too short for the preset header (" +
+                                 std::to_string(file.size()) + " bytes)");
     if (!hasId(file, 0, kHeaderId))
-        throw refuse("it does not start with \"VST3\"");
+        throw unusable(name, "it does not start with \"VST3\"");
     if (getInt<std::int32_t>(file, kIdSize) < kFormatVersion)
-        throw refuse("unknown format version " +
-                     std::to_string(getInt<std::int32_t>(file, kIdSize)));
+        throw unusable(name, "unknown format version " +
+                                 std::to_string(getInt<std::int32_t>(file, kIdSize)));
+    std::string classId(file.begin() + 8, file.begin() + 8 + kClassIdSize);
+    if (!isClassIdText(classId))
+        throw unusable(name, "the class ID is not 32 hexadecimal digits");
+    return classId;
+}
 
-    PresetContents contents;
-    contents.classId.assign(file.begin() + 8, file.begin() + 8 + kClassIdSize);
-    if (!isClassIdText(contents.classId))
-        throw refuse("the class ID is not 32 hexadecimal digits");
+struct StateChunks
+{
+    std::optional<Chunk> component;
+    std::optional<Chunk> controller;
+};
 
+// The chunk list: where each state lies, every entry inside the file.
+StateChunks decodeChunkList(const Bytes& file, const std::string& name)
+{
+    const auto fileSize = static_cast<std::int64_t>(file.size());
     const auto listOffset = getInt<std::int64_t>(file, kListOffsetPosition);
     if (listOffset < static_cast<std::int64_t>(kHeaderSize) ||
         listOffset > fileSize - static_cast<std::int64_t>(kListHeaderSize))
-        throw refuse("its chunk list lies outside the file (truncated?)");
+        throw unusable(name, "its chunk list lies outside the file (truncated?)");
     const auto listAt = static_cast<std::size_t>(listOffset);
     if (!hasId(file, listAt, kListId))
-        throw refuse("there is no chunk list where the header points");
+        throw unusable(name, "there is no chunk list where the header points");
     const auto entryCount = getInt<std::int32_t>(file, listAt + kIdSize);
     const auto entriesAt = listAt + kListHeaderSize;
     if (entryCount < 0 ||
         static_cast<std::uint64_t>(entryCount) > (file.size() - entriesAt) / kEntrySize)
-        throw refuse("its chunk list is cut short (truncated?)");
+        throw unusable(name, "its chunk list is cut short (truncated?)");
 
-    std::optional<Chunk> component;
-    std::optional<Chunk> controller;
+    StateChunks states;
     for (std::size_t i = 0; i < static_cast<std::size_t>(entryCount); ++i)
     {
         const std::size_t at = entriesAt + i * kEntrySize;
@@ -166,23 +178,33 @@ PresetContents decodePreset(const Bytes& file, const std::string& name)
                              file.begin() + static_cast<std::ptrdiff_t>(at + kIdSize));
         if (chunk.offset < 0 || chunk.size < 0 || chunk.offset > fileSize ||
             chunk.size > fileSize - chunk.offset)
-            throw refuse("chunk \"" + id + "\" lies outside the file (truncated?)");
-        if (id == kComponentChunk && !component)
-            component = chunk;
-        else if (id == kControllerChunk && !controller)
-            controller = chunk;
+            throw unusable(name, "chunk \"" + id + "\" lies outside the file (truncated?)");
+        if (id == kComponentChunk && !states.component)
+            states.component = chunk;
+        else if (id == kControllerChunk && !states.controller)
+            states.controller = chunk;
     }
-    if (!component)
-        throw refuse("it holds no component state");
+    return states;
+}
 
-    auto bytesOf = [&](const Chunk& chunk)
-    {
-        const auto begin = file.begin() + static_cast<std::ptrdiff_t>(chunk.offset);
-        return Bytes(begin, begin + static_cast<std::ptrdiff_t>(chunk.size));
-    };
-    contents.componentState = bytesOf(*component);
-    if (controller)
-        contents.controllerState = bytesOf(*controller);
+Bytes bytesOf(const Bytes& file, const Chunk& chunk)
+{
+    const auto begin = file.begin() + static_cast<std::ptrdiff_t>(chunk.offset);
+    return Bytes(begin, begin + static_cast<std::ptrdiff_t>(chunk.size));
+}
+
+} // namespace
+
+PresetContents decodePreset(const Bytes& file, const std::string& name)
+{
+    PresetContents contents;
+    contents.classId = decodeClassId(file, name);
+    const StateChunks states = decodeChunkList(file, name);
+    if (!states.component)
+        throw unusable(name, "it holds no component state");
+    contents.componentState = bytesOf(file, *states.component);
+    if (states.controller)
+        contents.controllerState = bytesOf(file, *states.controller);
     return contents;
 }
 
