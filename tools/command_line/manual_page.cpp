@@ -52,6 +52,41 @@ std::string troffText(const std::string& text)
     return out;
 }
 
+namespace
+{
+
+std::string commandSection(const std::vector<CommandEntry>& commands)
+{
+    std::string text = ".SH COMMANDS\n";
+    for (const CommandEntry& entry : commands)
+    {
+        text += ".TP\n.B " + troffText(entry.name + " " + entry.arguments) + "\n" +
+                paragraph(entry.summary);
+        if (!entry.details.empty())
+            text += ".IP\n" + paragraph(entry.details);
+        if (!entry.options.empty())
+            text += ".IP\n" + paragraph("Options: " + optionList(entry.options) + ".");
+    }
+    return text;
+}
+
+std::string optionSection(const std::vector<CommandEntry>& commands)
+{
+    std::string text = ".SH OPTIONS\n";
+    for (const Option& option : optionTable())
+    {
+        text += ".TP\n";
+        text += option.valueName.empty() ? ".B " + troffText(option.name) + "\n"
+                                         : ".BI \"" + troffText(option.name) + " \" " +
+                                               troffText(option.valueName) + "\n";
+        text += paragraph(option.help) + ".br\n" +
+                paragraph("For " + commandsTaking(commands, option) + ".");
+    }
+    return text;
+}
+
+} // namespace
+
 std::string manualPage(const std::vector<CommandEntry>& commands)
 {
     std::string version = versionText();
@@ -70,27 +105,7 @@ std::string manualPage(const std::vector<CommandEntry>& commands)
 
     page += ".SH DESCRIPTION\n" + paragraph(toolSummary() + ".");
 
-    page += ".SH COMMANDS\n";
-    for (const CommandEntry& entry : commands)
-    {
-        page += ".TP\n.B " + troffText(entry.name + " " + entry.arguments) + "\n" +
-                paragraph(entry.summary);
-        if (!entry.details.empty())
-            page += ".IP\n" + paragraph(entry.details);
-        if (!entry.options.empty())
-            page += ".IP\n" + paragraph("Options: " + optionList(entry.options) + ".");
-    }
-
-    page += ".SH OPTIONS\n";
-    for (const Option& option : optionTable())
-    {
-        page += ".TP\n";
-        page += option.valueName.empty() ? ".B " + troffText(option.name) + "\n"
-                                         : ".BI \"" + troffText(option.name) + " \" " +
-                                               troffText(option.valueName) + "\n";
-        page += paragraph(option.help) + ".br\n" +
-                paragraph("For " + commandsTaking(commands, option) + ".");
-    }
+    page += commandSection(commands) + optionSection(commands);
 
     page += ".SH SETTINGS\n" + paragraph(settingsHelp());
     page += ".SH FILE TYPES\n" + paragraph(fileTypeHelp());
