@@ -259,7 +259,8 @@ void audioFiles()
             const std::string name = type.extensions.front() + "_" + std::to_string(f);
             const std::string path = (folder / ("seed." + type.extensions.front())).string();
             {
-                AudioFileSink sink(path, type, sample, audio.sampleRate, audio.channelCount());
+                AudioFileSink sink(path, type, sample, audio.sampleRate, audio.channelCount(),
+                                   audio.frameCount(), std::nullopt);
                 const float* channels[] = {audio.channels[0].data(), audio.channels[1].data()};
                 sink.write(channels, audio.frameCount());
                 sink.finish();
