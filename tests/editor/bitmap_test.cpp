@@ -1,5 +1,6 @@
 // Bitmaps loaded by resource name from the resources folder: names without
 // regard to case, PNG and Windows bitmaps, and 0 x 0 for anything else.
+#include "image_folder_test.h"
 #include "test_images.h"
 
 #include "editor/largest_image.h"
@@ -23,17 +24,8 @@ using namespace VSTGUI;
 constexpr CCoord kKnobWidth = layout::kKnobSize;
 constexpr CCoord kKnobHeight = layout::kKnobSize * layout::kKnobFrames;
 
-class BitmapTest : public ::testing::Test
+class BitmapTest : public ImageFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        setLargestImage(kLargestEditorImage);
-        setResourcesFolder(images.path());
-    }
-    void TearDown() override { setResourcesFolder(std::string()); }
-
-    TestImageFolder images;
 };
 
 TEST_F(BitmapTest, LoadNamesFindTheStoredNamesWhateverTheCase)

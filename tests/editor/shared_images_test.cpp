@@ -2,6 +2,7 @@
 // holds it, freed with the last, decoded afresh once the resources are
 // looked up elsewhere; and the same one for editors opened on several
 // threads at once.
+#include "image_folder_test.h"
 #include "test_images.h"
 
 #include "editor/largest_image.h"
@@ -27,17 +28,8 @@ namespace
 using namespace VSTGUI;
 using Image = std::shared_ptr<const IPlatformBitmap>;
 
-class SharedImagesTest : public ::testing::Test
+class SharedImagesTest : public ImageFolderTest
 {
-protected:
-    void SetUp() override
-    {
-        setLargestImage(kLargestEditorImage);
-        setResourcesFolder(images.path());
-    }
-    void TearDown() override { setResourcesFolder(std::string()); }
-
-    TestImageFolder images;
 };
 
 TEST_F(SharedImagesTest, OneImageAResourceWhileABitmapHoldsIt)
