@@ -280,10 +280,12 @@ TEST_P(NoAudio, IsAnErrorAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoAudio,
     ::testing::Values(
-        // What a recorder that never finished leaves: the audio, but a size of 0.
-        EmptyCase{"WavWithDataSizeZero", "wav",
-                  [](std::string& bytes) { bytes.replace(bytes.find("data") + 4, 4, 4, '\0'); },
-                  "cannot render in.wav: it holds no audio by its header, though 76800 bytes "
+        // What a recorder that never finished leaves: the audio, but a size
+        // of 0 (a WAV's, a streaming writer's placeholder, is read to the end).
+        EmptyCase{"AiffWithDataSizeZero", "aiff",
+                  [](std::string& bytes)
+                  { bytes.replace(bytes.find("SSND") + 4, 4, std::string("\0\0\0\x08", 4)); },
+                  "cannot render in.aiff: it holds no audio by its header, though 76800 bytes "
                   "follow it"},
         // Ogg cut after its headers, inside the first audio page.
         EmptyCase{"OggCutEarly", "ogg", [](std::string& bytes) { bytes.resize(5000); },

@@ -1,7 +1,8 @@
 // WAV streams as writers that cannot seek back leave them: a data size that
 // stands for "not known yet" is read to the stream's end, without a warning
-// and with --strict too, and gives no length to spread a ramp over; a real
-// size is kept to. No chunk size a stream claims makes the tool take memory
+// and with --strict too, and gives no length to spread a ramp over; saved
+// to a file, it is read to the file's end (whole frames), which gives the
+// length. A real size is kept to. No chunk size a stream claims makes the tool take memory
 // for it: run under a hard memory limit, a regression fails here.
 
 #include "tool_runner.h"
@@ -69,15 +70,15 @@ std::string wave(std::optional<std::uint32_t> riffSize, std::optional<std::uint3
 }
 
 // An RF64 whose ds64 chunk gives this data size (the real one when empty),
-// with a chunk after the audio.
-std::string rf64(std::optional<std::uint64_t> dataSize)
+// with a chunk after the audio unless told otherwise.
+std::string rf64(std::optional<std::uint64_t> dataSize,
+                 const std::string& after = chunk("LIST", std::string(100, 'x')))
 {
     const std::string audio = samples(kFrames);
     const std::string ds64 = number(0, 8) + number(dataSize.value_or(audio.size()), 8) +
                              number(kFrames, 8) + number(0, 4);
     return "RF64" + number(0xFFFFFFFFu, 4) + "WAVE" + chunk("ds64", ds64) +
-           chunk("fmt ", format()) + "data" + number(0xFFFFFFFFu, 4) + audio +
-           chunk("LIST", std::string(100, 'x'));
+           chunk("fmt ", format()) + "data" + number(0xFFFFFFFFu, 4) + audio + after;
 }
 
 struct StreamCase
@@ -217,6 +218,94 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    1,
                    "cannot read standard input: its audio comes before its format chunk",
+                   0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class WaveFile : public ::testing::TestWithParam<StreamCase>
+{
+};
+
+// The same headers in a file, which the tool can measure.
+TEST_P(WaveFile, IsReadToItsEnd)
+{
+    const StreamCase& test = GetParam();
+    ToolFolder folder;
+    std::ofstream(folder.path("in.wav"), std::ios::binary) << test.input;
+    std::vector<std::string> arguments{"render", bundle(), "in.wav", "out.wav"};
+    arguments.insert(arguments.end(), test.options.begin(), test.options.end());
+    const ToolRun run = folder.run(arguments);
+
+    EXPECT_EQ(run.exitStatus, test.exitStatus) << run.err;
+    EXPECT_EQ(occurrences(run.err, "ferrovane-host: "), test.message.empty() ? 0u : 1u) << run.err;
+    if (!test.message.empty())
+    {
+        EXPECT_EQ(occurrences(run.err, "ferrovane-host: " + test.message + "\n"), 1u) << run.err;
+    }
+    if (test.frames == 0)
+    {
+        EXPECT_EQ(folder.files(), std::vector<std::string>{"in.wav"});
+        return;
+    }
+    std::ofstream(folder.path("intact.wav"), std::ios::binary)
+        << wave(kReal, kReal, "", "", test.frames);
+    std::vector<std::string> fromIntact{"render", bundle(), "intact.wav", "reference.wav"};
+    fromIntact.insert(fromIntact.end(), test.options.begin(), test.options.end());
+    const ToolRun reference = folder.run(fromIntact);
+    ASSERT_EQ(reference.exitStatus, 0) << reference.err;
+    const AudioBuffer written = readAudioFile(folder.path("out.wav"));
+    const AudioBuffer expected = readAudioFile(folder.path("reference.wav"));
+    EXPECT_EQ(written.frameCount(), test.frames);
+    EXPECT_EQ(written.channels, expected.channels);
+}
+
+const std::string kCutShort =
+    "in.wav ends 0.10 s before its header says it does (a truncated file?)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WaveFile,
+    ::testing::Values(
+        StreamCase{"Sox", wave(kSox + 36, kSox), {"--strict"}, 0, "", kFrames},
+        // A length to spread a ramp over, as from an intact file.
+        StreamCase{"SoxRamp", wave(kSox + 36, kSox), {"--ramp", "Drive=-18..18"}, 0, "", kFrames},
+        StreamCase{"Ffmpeg", wave(0xFFFFFFFFu, 0xFFFFFFFFu), {"--strict"}, 0, "", kFrames},
+        StreamCase{"AllOnesButTheTop", wave(kReal, 0x7FFFFFFFu), {"--strict"}, 0, "", kFrames},
+        StreamCase{"RoundedToFrames", wave(kReal, 0x7FFFFFFCu), {"--strict"}, 0, "", kFrames},
+        StreamCase{"SizesLeftAtZero", wave(0, 0), {"--strict"}, 0, "", kFrames},
+        StreamCase{"BigEndian",
+                   wave(kSox + 36, kSox, "", "", kFrames, "RIFX"),
+                   {"--strict"},
+                   0,
+                   "",
+                   kFrames},
+        // A chunk before the audio, and a writer stopped inside a frame.
+        StreamCase{"WholeFramesOnly",
+                   wave(kSox + 36, kSox, chunk("LIST", std::string(100, 'x')), std::string(3, 'x')),
+                   {"--strict"},
+                   0,
+                   "",
+                   kFrames},
+        StreamCase{"Rf64SizeLeftAtZero", rf64(0, ""), {"--strict"}, 0, "", kFrames},
+        StreamCase{"Rf64SizeAllOnes", rf64(~std::uint64_t{0}, ""), {"--strict"}, 0, "", kFrames},
+        // Real sizes are kept to: what follows the audio is not read as
+        // audio, and a file cut short still says so.
+        StreamCase{"ChunkAfterTheAudio",
+                   wave(kReal, kReal, "", chunk("LIST", std::string(1000, 'x'))),
+                   {"--strict"},
+                   0,
+                   "",
+                   kFrames},
+        StreamCase{"Rf64ChunkAfterTheAudio", rf64(std::nullopt), {"--strict"}, 0, "", kFrames},
+        StreamCase{"CutShort",
+                   wave(kReal, 2 * kFrames * 2 * kChannels),
+                   {},
+                   0,
+                   "warning: " + kCutShort + "; the output holds what there is",
+                   kFrames},
+        StreamCase{"CutShortStrict",
+                   wave(kReal, 2 * kFrames * 2 * kChannels),
+                   {"--strict"},
+                   1,
+                   kCutShort + ", and --strict refuses a damaged input",
                    0}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,6 +4,7 @@
 #include "audio/patched_file.h"
 #include "audio/sndfile_error.h"
 #include "audio/standard_input.h"
+#include "audio/wave_stream.h"
 #include "common/tool_error.h"
 
 #include <algorithm>
@@ -121,9 +122,13 @@ ReadableInput AudioFileSource::openDescriptor()
 void AudioFileSource::openFile()
 {
     errno = 0;
-    if (auto mend = mendCutCaf(fd))
+    std::optional<HeaderMend> mend = mendCutCaf(fd);
+    if (!mend)
+        mend = mendPlaceholderWave(fd);
+    if (mend)
     {
-        patched = std::make_unique<PatchedFile>(PatchedFile{fd, mend->at, std::move(mend->bytes)});
+        patched = std::make_unique<PatchedFile>(
+            PatchedFile{fd, mend->at, mend->replaced, std::move(mend->bytes)});
         file = openPatchedFile(*patched, info);
     }
     else

@@ -95,7 +95,8 @@ private:
     std::string path;
     int fd{-1};
     bool ownsDescriptor{false};
-    // What libsndfile reads in place of a file that it would refuse as it is.
+    // What libsndfile reads in place of a file that it would refuse or cut
+    // short as it is.
     std::unique_ptr<PatchedFile> patched;
     SNDFILE* file{nullptr};
     SF_INFO info{};

@@ -1,5 +1,7 @@
 #include "audio/data_extent.h"
 
+#include "audio/wave_data_size.h"
+
 #include <array>
 #include <cstring>
 #include <sys/stat.h>
@@ -68,21 +70,24 @@ private:
 std::optional<DataExtent> riff(const Header& header, bool bigEndian, bool rf64)
 {
     std::optional<std::uint64_t> largeSize;
+    std::uint64_t blockAlign = 0;
     std::uint64_t at = 12;
     for (int i = 0; i < kMaxChunks; ++i)
     {
         const auto size = header.number<4>(at + 4, bigEndian);
         if (!size)
             return std::nullopt;
-        if (rf64 && header.tag(at, "ds64"))
+        if (rf64 && header.tag(at, "ds64") && !largeSize)
             largeSize = header.number<8>(at + 8 + 8, false);
+        if (header.tag(at, "fmt ") && blockAlign == 0 && *size >= 14)
+            blockAlign = header.number<2>(at + 8 + 12, bigEndian).value_or(0);
         if (header.tag(at, "data"))
         {
-            if (rf64 && *size == kOpenSize32)
-                return largeSize ? std::optional<DataExtent>({at + 8, *largeSize}) : std::nullopt;
-            if (*size == kOpenSize32)
+            const auto promised = waveDataSize(static_cast<std::uint32_t>(*size), largeSize, rf64,
+                                               static_cast<std::uint32_t>(blockAlign));
+            if (!promised)
                 return std::nullopt;
-            return DataExtent{at + 8, *size};
+            return DataExtent{at + 8, *promised};
         }
         at += 8 + *size + (*size & 1);
     }
@@ -207,7 +212,7 @@ std::optional<HeaderMend> mendCutCaf(int fd)
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (!extent || size < extent->offset || size - extent->offset >= extent->promised)
         return std::nullopt;
-    HeaderMend mend{extent->offset - kCafSizeBeforeAudio, {}};
+    HeaderMend mend{extent->offset - kCafSizeBeforeAudio, 8, {}};
     const std::uint64_t held = size - extent->offset + kCafEditCount;
     for (int i = 7; i >= 0; --i)
         mend.bytes += static_cast<char>(held >> (8 * i));

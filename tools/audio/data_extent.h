@@ -26,10 +26,11 @@ std::optional<DataExtent> readDataExtent(int fd);
 // end before the size does.
 std::optional<DataExtent> readDataExtent(std::string_view header);
 
-// Bytes to be read in place of a file's own at `at`.
+// Bytes to be read in place of the `replaced` bytes of a file's own at `at`.
 struct HeaderMend
 {
     std::uint64_t at;
+    std::uint64_t replaced;
     std::string bytes;
 };
 // For a CAF file cut inside its audio, which libsndfile refuses (its data

@@ -1,5 +1,6 @@
 #include "audio/wave_stream.h"
 
+#include "audio/wave_data_size.h"
 #include "common/tool_error.h"
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ferrovane::host
@@ -21,9 +23,9 @@ constexpr std::uint32_t kMaxFormatChunk = 1024;
 constexpr std::uint32_t kMinSizeChunk = 28;
 constexpr std::uint32_t kMaxSizeChunk = 4096;
 constexpr std::uint32_t kOpenSize32 = 0xFFFFFFFFu;
-constexpr std::uint64_t kOpenSize64 = ~std::uint64_t{0};
 
-// Reads exactly what is asked for from a stream, never a byte beyond.
+// Reads exactly what is asked for from a stream, never a byte beyond; in a
+// file, skips by seeking.
 class StreamReader
 {
 public:
@@ -46,12 +48,19 @@ public:
             if (got == 0)
                 return false;
             done += static_cast<std::size_t>(got);
+            consumed += static_cast<std::uint64_t>(got);
         }
         return true;
     }
 
     bool skip(std::uint64_t size)
     {
+        // Past the end of a file, the next read finds nothing.
+        if (size > 0 && ::lseek(fd, static_cast<off_t>(size), SEEK_CUR) >= 0)
+        {
+            consumed += size;
+            return true;
+        }
         std::array<unsigned char, 1 << 16> scratch;
         while (size > 0)
         {
@@ -64,8 +73,12 @@ public:
         return true;
     }
 
+    // Bytes read or skipped so far.
+    std::uint64_t position() const { return consumed; }
+
 private:
     int fd;
+    std::uint64_t consumed{0};
 };
 
 std::uint64_t number(const unsigned char* bytes, std::size_t count, bool bigEndian)
@@ -91,41 +104,12 @@ std::string chunkName(const unsigned char* id)
     return "\"" + name + "\"";
 }
 
-} // namespace
-
-bool isPlaceholderDataSize(std::uint32_t size, std::uint32_t blockAlign)
+std::uint32_t blockAlign(const std::string& format, bool bigEndian)
 {
-    if (size == 0)
-        return true;
-    for (const std::uint32_t placeholder : {0x7FFFF000u, 0x7FFFFFFFu, kOpenSize32})
-        if (size == placeholder ||
-            (blockAlign > 1 && size == placeholder - placeholder % blockAlign))
-            return true;
-    return false;
-}
-
-namespace
-{
-
-// The data size that a stream's data chunk (`size`, or ds64's `largeDataSize`
-// in an RF64) promises; none for a placeholder, which leaves it open.
-std::optional<std::uint64_t> dataSize(const std::string& format, std::uint32_t size,
-                                      std::optional<std::uint64_t> largeDataSize, bool rf64,
-                                      bool bigEndian)
-{
-    const auto blockAlign = static_cast<std::uint32_t>(
+    return static_cast<std::uint32_t>(
         format.size() >= 14
             ? number(reinterpret_cast<const unsigned char*>(format.data()) + 12, 2, bigEndian)
             : 0);
-    if (rf64 && largeDataSize)
-    {
-        if (*largeDataSize != 0 && *largeDataSize != kOpenSize64)
-            return *largeDataSize;
-        return std::nullopt;
-    }
-    if (!isPlaceholderDataSize(size, blockAlign))
-        return size;
-    return std::nullopt;
 }
 
 // The header that libsndfile is given: the format chunk and the data size
@@ -159,9 +143,17 @@ std::string ownHeader(const std::string& format, std::optional<std::uint64_t> da
     return header;
 }
 
-} // namespace
+// What a WAV header says, read up to the first byte of its audio.
+struct WaveHeader
+{
+    std::string format;
+    bool bigEndian;
+    // None where a placeholder leaves it open.
+    std::optional<std::uint64_t> dataSize;
+    std::uint64_t audioOffset;
+};
 
-std::string readWaveStreamHeader(int fd)
+WaveHeader readWaveHeader(int fd)
 {
     StreamReader stream(fd);
     unsigned char riff[12];
@@ -188,8 +180,9 @@ std::string readWaveStreamHeader(int fd)
         {
             if (format.empty())
                 throw ToolError("its audio comes before its format chunk");
-            return ownHeader(format, dataSize(format, size, largeDataSize, rf64, bigEndian),
-                             bigEndian);
+            return {format, bigEndian,
+                    waveDataSize(size, largeDataSize, rf64, blockAlign(format, bigEndian)),
+                    stream.position()};
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0 && format.empty())
         {
@@ -217,6 +210,45 @@ std::string readWaveStreamHeader(int fd)
         if (!stream.skip(padded))
             throw endsInside();
     }
+}
+
+} // namespace
+
+std::string readWaveStreamHeader(int fd)
+{
+    const WaveHeader header = readWaveHeader(fd);
+    return ownHeader(header.format, header.dataSize, header.bigEndian);
+}
+
+std::optional<HeaderMend> mendPlaceholderWave(int fd)
+{
+    unsigned char identity[12];
+    struct stat status
+    {
+    };
+    if (::pread(fd, identity, sizeof identity, 0) != sizeof identity ||
+        std::memcmp(identity + 8, "WAVE", 4) != 0 ||
+        (std::memcmp(identity, "RIFF", 4) != 0 && std::memcmp(identity, "RIFX", 4) != 0 &&
+         std::memcmp(identity, "RF64", 4) != 0) ||
+        ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::lseek(fd, 0, SEEK_CUR) != 0)
+        return std::nullopt;
+    std::optional<WaveHeader> header;
+    try
+    {
+        header = readWaveHeader(fd);
+    }
+    catch (const ToolError&)
+    {
+        // Left to libsndfile, which says what it makes of it.
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (!header || header->dataSize || size < header->audioOffset)
+        return std::nullopt;
+    std::uint64_t held = size - header->audioOffset;
+    if (const std::uint32_t block = blockAlign(header->format, header->bigEndian); block > 1)
+        held -= held % block;
+    return HeaderMend{0, header->audioOffset, ownHeader(header->format, held, header->bigEndian)};
 }
 
 } // namespace ferrovane::host

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "audio/data_extent.h"
+
+#include <optional>
 #include <string>
 
 namespace ferrovane::host
@@ -18,10 +20,12 @@ namespace ferrovane::host
 // ToolError (with the reason only) for a header that cannot be followed.
 std::string readWaveStreamHeader(int fd);
 
-// Whether a 32-bit data size is one that streaming writers use for "not
-// known yet": 0 (filled in at the end, which a pipe never allows),
-// 0x7FFFF000 (sox), 0x7FFFFFFF and 0xFFFFFFFF (ffmpeg), each also rounded
-// down to whole blocks of `blockAlign` bytes.
-bool isPlaceholderDataSize(std::uint32_t size, std::uint32_t blockAlign);
+// For a WAV file (RIFF, RIFX or RF64) whose data size is a placeholder
+// (see waveDataSize), which libsndfile would take for a length: the
+// header that readWaveStreamHeader() makes, with the data size made the
+// whole frames that the file holds, in place of the file's own up to its
+// audio. Empty for other files, and for a header that cannot be followed
+// (libsndfile then says why). The descriptor's position stays at the start.
+std::optional<HeaderMend> mendPlaceholderWave(int fd);
 
 } // namespace ferrovane::host
