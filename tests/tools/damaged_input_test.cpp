@@ -280,8 +280,15 @@ TEST_P(NoAudio, IsAnErrorAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoAudio,
     ::testing::Values(
-        // What a recorder that never finished leaves: the audio, but a size
-        // of 0 (a WAV's, a streaming writer's placeholder, is read to the end).
+        // A data size of 0 with the audio after it, in a file whose RIFF
+        // size gives its length: a writer that finished said it holds
+        // nothing (where the RIFF size is not filled in either, the 0 is a
+        // streaming writer's placeholder and the file is read to its end).
+        EmptyCase{"WavWithDataSizeZero", "wav",
+                  [](std::string& bytes) { bytes.replace(bytes.find("data") + 4, 4, 4, '\0'); },
+                  "cannot render in.wav: it holds no audio by its header, though 76800 bytes "
+                  "follow it"},
+        // What a recorder that never finished leaves: the audio, but a size of 0.
         EmptyCase{"AiffWithDataSizeZero", "aiff",
                   [](std::string& bytes)
                   { bytes.replace(bytes.find("SSND") + 4, 4, std::string("\0\0\0\x08", 4)); },

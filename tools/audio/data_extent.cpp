@@ -42,6 +42,17 @@ public:
         return true;
     }
 
+    // The file's length; none for bytes given as they are.
+    std::optional<std::uint64_t> fileLength() const
+    {
+        struct stat status
+        {
+        };
+        if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+            return std::nullopt;
+        return static_cast<std::uint64_t>(status.st_size);
+    }
+
     bool tag(std::uint64_t offset, const char* expected) const
     {
         char text[4];
@@ -83,6 +94,11 @@ std::optional<DataExtent> riff(const Header& header, bool bigEndian, bool rf64)
             blockAlign = header.number<2>(at + 8 + 12, bigEndian).value_or(0);
         if (header.tag(at, "data"))
         {
+            const auto riffSize = header.number<4>(4, bigEndian);
+            const auto length = header.fileLength();
+            if (!rf64 && riffSize && length &&
+                isFinishedEmptyWave(static_cast<std::uint32_t>(*size), *riffSize, *length))
+                return DataExtent{at + 8, 0};
             const auto promised = waveDataSize(static_cast<std::uint32_t>(*size), largeSize, rf64,
                                                static_cast<std::uint32_t>(blockAlign));
             if (!promised)

@@ -29,4 +29,9 @@ std::optional<std::uint64_t> waveDataSize(std::uint32_t size,
     return size;
 }
 
+bool isFinishedEmptyWave(std::uint32_t dataSize, std::uint64_t riffSize, std::uint64_t fileLength)
+{
+    return dataSize == 0 && riffSize + 8 == fileLength;
+}
+
 } // namespace ferrovane::host

@@ -20,4 +20,9 @@ std::optional<std::uint64_t> waveDataSize(std::uint32_t size,
                                           std::optional<std::uint64_t> largeSize, bool rf64,
                                           std::uint32_t blockAlign);
 
+// Whether a WAV file's data size of 0 is the size itself: a writer that
+// finished also gave the RIFF chunk's size, and that then spans the file's
+// `fileLength` bytes (a streaming writer leaves both open).
+bool isFinishedEmptyWave(std::uint32_t dataSize, std::uint64_t riffSize, std::uint64_t fileLength);
+
 } // namespace ferrovane::host

@@ -151,6 +151,8 @@ struct WaveHeader
     // None where a placeholder leaves it open.
     std::optional<std::uint64_t> dataSize;
     std::uint64_t audioOffset;
+    // The data chunk's own size field.
+    std::uint32_t dataChunkSize;
 };
 
 WaveHeader readWaveHeader(int fd)
@@ -182,7 +184,7 @@ WaveHeader readWaveHeader(int fd)
                 throw ToolError("its audio comes before its format chunk");
             return {format, bigEndian,
                     waveDataSize(size, largeDataSize, rf64, blockAlign(format, bigEndian)),
-                    stream.position()};
+                    stream.position(), size};
         }
         if (std::memcmp(chunk, "fmt ", 4) == 0 && format.empty())
         {
@@ -244,6 +246,11 @@ std::optional<HeaderMend> mendPlaceholderWave(int fd)
     ::lseek(fd, 0, SEEK_SET);
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (!header || header->dataSize || size < header->audioOffset)
+        return std::nullopt;
+    // Then whatever follows the data chunk is not audio.
+    if (std::memcmp(identity, "RF64", 4) != 0 &&
+        isFinishedEmptyWave(header->dataChunkSize,
+                            number(identity + 4, 4, std::memcmp(identity, "RIFX", 4) == 0), size))
         return std::nullopt;
     std::uint64_t held = size - header->audioOffset;
     if (const std::uint32_t block = blockAlign(header->format, header->bigEndian); block > 1)
