@@ -3,9 +3,10 @@
 // or the module's own copies of them for a module that is a single file.
 #pragma once
 
+#include "vstgui/platform/resourcelookup.h"
+
 #include <cstddef>
 #include <string>
-#include <vector>
 
 namespace VSTGUI
 {
@@ -24,11 +25,8 @@ struct EmbeddedResource
 };
 void setEmbeddedResources(const EmbeddedResource* first, std::size_t count);
 
-// The bytes of the embedded resource, else of the file in the folder, whose name equals `name` without
-// regard to ASCII case (the first `limit` of them at most); false when there is none or it cannot be read.
-bool readResource(const char* name, std::vector<unsigned char>& bytes,
-                  std::size_t limit = static_cast<std::size_t>(-1));
-// Counts the changes of the folder and of the embedded list.
-unsigned long resourceLookupVersion();
+// readResource (vstgui/platform/resourcelookup.h) reads the embedded
+// resource, else the file in the folder; resourceLookupVersion counts the
+// changes of the folder and of the embedded list.
 
 } // namespace VSTGUI

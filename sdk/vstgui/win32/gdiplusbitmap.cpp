@@ -91,16 +91,4 @@ std::unique_ptr<IPlatformBitmap> IPlatformBitmap::createFromResource(const char*
     return GdiplusBitmap::decode(bytes.data(), bytes.size());
 }
 
-bool IPlatformBitmap::resourceMayDecode(const char* name)
-{
-    std::vector<unsigned char> bytes;
-    return readResource(name, bytes, kDeclaredSizeEnd) &&
-           declaredSizeFits(bytes.data(), bytes.size());
-}
-
-unsigned long IPlatformBitmap::resourcesVersion()
-{
-    return resourceLookupVersion();
-}
-
 } // namespace VSTGUI

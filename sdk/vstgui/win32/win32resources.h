@@ -3,8 +3,7 @@
 // found by name without regard to case.
 #pragma once
 
-#include <cstddef>
-#include <vector>
+#include "vstgui/platform/resourcelookup.h"
 
 namespace VSTGUI
 {
@@ -14,11 +13,8 @@ namespace VSTGUI
 void setInstanceHandle(void* instance);
 void* getInstanceHandle();
 
-// The bytes of the "DATA" resource `name` of that module (the first `limit`
-// of them at most); false when there is no module handle or no such resource.
-bool readResource(const char* name, std::vector<unsigned char>& bytes,
-                  std::size_t limit = static_cast<std::size_t>(-1));
-// Counts the changes of the module handle.
-unsigned long resourceLookupVersion();
+// readResource (vstgui/platform/resourcelookup.h) reads the "DATA" resource
+// of that module, none without a module handle; resourceLookupVersion counts
+// the changes of the module handle.
 
 } // namespace VSTGUI
