@@ -1,4 +1,5 @@
 #include "arithmetic_floor.h"
+#include "run_on_set.h"
 
 #include "dsp/oversampling_filter.h"
 #include "dsp/oversampling.h"
@@ -107,21 +108,7 @@ __attribute__((target("avx512f"))) void floorAvx512(int channels, int frames)
 
 bool runArithmeticFloor(InstructionSet set, int channels, int frames)
 {
-    if (!instructionSetAvailable(set))
-        return false;
-    switch (set)
-    {
-    case InstructionSet::Sse2:
-        floorSse2(channels, frames);
-        return true;
-    case InstructionSet::Avx2:
-        floorAvx2(channels, frames);
-        return true;
-    case InstructionSet::Avx512:
-        floorAvx512(channels, frames);
-        return true;
-    }
-    return false;
+    return runOnSet(set, floorSse2, floorAvx2, floorAvx512, channels, frames);
 }
 
 } // namespace ferrovane::bench

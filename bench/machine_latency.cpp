@@ -1,4 +1,5 @@
 #include "machine_latency.h"
+#include "run_on_set.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,26 +92,12 @@ __attribute__((target("avx512f"))) void chainAvx512(Chain chain, long links)
 
 bool runChain(InstructionSet set, Chain chain, long links)
 {
-    if (!instructionSetAvailable(set))
-        return false;
-    if (chain == Chain::Cycle)
+    if (chain == Chain::Cycle && instructionSetAvailable(set))
     {
         integerChain(links);
         return true;
     }
-    switch (set)
-    {
-    case InstructionSet::Sse2:
-        chainSse2(chain, links);
-        return true;
-    case InstructionSet::Avx2:
-        chainAvx2(chain, links);
-        return true;
-    case InstructionSet::Avx512:
-        chainAvx512(chain, links);
-        return true;
-    }
-    return false;
+    return runOnSet(set, chainSse2, chainAvx2, chainAvx512, chain, links);
 }
 
 Latencies latenciesFrom(double cycle, double add, double multiply, double addThenMultiply)
